@@ -1,0 +1,169 @@
+#include "TForm1.h"
+
+#include "common/MessageBoxes.h"
+#include "common/PubClass.h"
+#include "store/DbError.h"
+#include "store/Tdm.h"
+#include "ui/Skin.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+constexpr int kClientWidth = 894;
+constexpr int kClientHeight = 572;
+constexpr int kBannerHeight = 97;
+constexpr int kMenuWidth = 217;
+constexpr int kStatusHeight = 19;
+
+// A stored picture that does not decode leaves its place empty.
+QPixmap DecodeJpeg(const QByteArray& bytes) {
+    QImage image;
+    if (!image.loadFromData(bytes, "JPG"))
+        return {};
+    return QPixmap::fromImage(image);
+}
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("考试系统"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(Skin::YouYuan(12));
+
+    sPanel1 = new QWidget(this);
+    sPanel1->setObjectName(QStringLiteral("sPanel1"));
+    sPanel1->setGeometry(0, 0, kClientWidth, kBannerHeight);
+    横条 = new QLabel(sPanel1);
+    横条->setObjectName(QStringLiteral("横条"));
+    横条->setGeometry(0, 0, kClientWidth, kBannerHeight);
+    横条->setScaledContents(true);
+    横条->setAccessibleName(QStringLiteral("横幅图片"));
+
+    const int middleHeight = kClientHeight - kBannerHeight - kStatusHeight;
+    左侧框 = new QWidget(this);
+    左侧框->setObjectName(QStringLiteral("左侧框"));
+    左侧框->setAttribute(Qt::WA_StyledBackground);
+    左侧框->setGeometry(0, kBannerHeight, kMenuWidth, middleHeight);
+    左侧框->setAccessibleName(QStringLiteral("功能菜单"));
+
+    背景 = new QLabel(this);
+    背景->setObjectName(QStringLiteral("背景"));
+    背景->setGeometry(kMenuWidth, kBannerHeight, kClientWidth - kMenuWidth, middleHeight);
+    背景->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    背景->setAutoFillBackground(true);
+    QPalette workArea = 背景->palette();
+    workArea.setColor(QPalette::Window, Skin::WorkAreaColor());
+    背景->setPalette(workArea);
+    背景->setAccessibleName(QStringLiteral("背景图片"));
+
+    试题练习 = AddMenuButton("试题练习", QStringLiteral("practice.png"), 0);
+    分类练习 = AddMenuButton("分类练习", QStringLiteral("category.png"), 1);
+    模拟考试 = AddMenuButton("模拟考试", QStringLiteral("exam.png"), 2);
+    错题练习1 = AddMenuButton("错题练习1", QStringLiteral("review.png"), 3);
+    错题练习1->setText(QStringLiteral("错题练习"));
+    相关法规 = AddMenuButton("相关法规", QStringLiteral("regulations.png"), 4);
+    软件说明 = AddMenuButton("软件说明", QStringLiteral("help.png"), 5);
+    退出软件 = AddMenuButton("退出软件", QStringLiteral("exit.png"), 6);
+    connect(退出软件, &QPushButton::clicked, this, [this] { 退出软件Click(); });
+
+    zt = new QStatusBar(this);
+    zt->setObjectName(QStringLiteral("zt"));
+    zt->setSizeGripEnabled(false);
+    zt->setGeometry(0, kClientHeight - kStatusHeight, kClientWidth, kStatusHeight);
+    zt->setFont(Skin::YouYuan(9));
+    static constexpr std::array<int, 6> widths{54, 180, 80, 180, 50, 200};
+    const std::array<QString, 6> captions{QStringLiteral("手机:"), QString(), QStringLiteral("电子邮箱:"),
+                                          QString(), QStringLiteral("QQ:"), QString()};
+    for (int i = 0; i < 6; ++i) {
+        auto* panel = new QLabel(captions[i], zt);
+        panel->setObjectName(QStringLiteral("ztPanel%1").arg(i));
+        panel->setAlignment(Qt::AlignCenter);
+        panel->setFixedWidth(widths[i]);
+        zt->addWidget(panel);
+        ztPanels[i] = panel;
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+QPushButton* TForm1::AddMenuButton(const char* name, const QString& iconFile, int row) {
+    constexpr int top = 16;
+    constexpr int step = 50;
+    auto* button = new QPushButton(QString::fromUtf8(name), 左侧框);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setGeometry(13, top + row * step, 183, 35);
+    button->setIcon(QIcon(QStringLiteral(":/icons/") + iconFile));
+    button->setIconSize(QSize(24, 24));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (!FormShow()) {
+        m_startFailed = true;
+        // Leaving the event loop is up to the caller; here the window just goes.
+        QTimer::singleShot(0, this, [this] { hide(); });
+    }
+}
+
+bool TForm1::FormShow() {
+    if (!OpenQuestionBank(*dm)) {
+        Messages().Warning(QStringLiteral("加载题库数据库失败！"));
+        return false;
+    }
+    try {
+        ShowBankContents();
+    } catch (const DbError& e) {
+        // A damaged settings table is reported the way any unhandled error is,
+        // and the program goes on with what it could show.
+        Messages().Warning(e.Message());
+    }
+    return true;
+}
+
+void TForm1::ShowBankContents() {
+    dm->OpenTable(QStringLiteral("TitleTypeValue"));
+    setWindowTitle(dm->Tab.FieldByName(QStringLiteral("SoftTitle")).AsString());
+
+    dm->OpenTable(QStringLiteral("ImageInfo"));
+    if (const Field banner = dm->Tab.FieldByName(QStringLiteral("BackPic1")); !banner.IsNull())
+        横条->setPixmap(DecodeJpeg(banner.AsBytes()));
+    if (const Field background = dm->Tab.FieldByName(QStringLiteral("BackPic2")); !background.IsNull())
+        背景->setPixmap(DecodeJpeg(background.AsBytes()));
+
+    dm->OpenTable(QStringLiteral("LXInfo"));
+    ztPanels[5]->setText(dm->Tab.FieldByName(QStringLiteral("QQ")).AsString());
+    ztPanels[1]->setText(dm->Tab.FieldByName(QStringLiteral("Phone")).AsString());
+    ztPanels[3]->setText(dm->Tab.FieldByName(QStringLiteral("EMail")).AsString());
+}
+
+void TForm1::退出软件Click() { close(); }
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    // Closing the main window ends the program even while a modeless exam window is open.
+    QCoreApplication::quit();
+}
+
+void TForm1::Timer1Timer() { TrimWorkingSet(); }

@@ -1,0 +1,38 @@
+#include "MessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+MessageBoxes* g_service = nullptr;
+
+int ShowBox(QMessageBox::Icon icon, const QString& text, bool yesNo) {
+    QMessageBox box(icon, MessageBoxes::Caption(), text, QMessageBox::NoButton, QApplication::activeWindow());
+    if (yesNo) {
+        box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+        box.setDefaultButton(no);
+        box.setEscapeButton(no);
+    } else {
+        box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    }
+    box.exec();
+    return box.buttonRole(box.clickedButton());
+}
+}  // namespace
+
+void QtMessageBoxes::Warning(const QString& text) { ShowBox(QMessageBox::Warning, text, false); }
+
+void QtMessageBoxes::Information(const QString& text) { ShowBox(QMessageBox::Information, text, false); }
+
+bool QtMessageBoxes::Question(const QString& text) {
+    return ShowBox(QMessageBox::Question, text, true) == QMessageBox::YesRole;
+}
+
+MessageBoxes& Messages() {
+    static QtMessageBoxes real;
+    return g_service ? *g_service : real;
+}
+
+void SetMessages(MessageBoxes* service) { g_service = service; }

@@ -1,0 +1,63 @@
+#include "Skin.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyleFactory>
+
+namespace Skin {
+
+QFont YouYuan(double pointSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("幼圆"), QStringLiteral("YouYuan"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Noto Sans SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+void Apply(QApplication& app) {
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QPalette palette = app.palette();
+    palette.setColor(QPalette::Window, QColor(240, 244, 250));
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Button, QColor(226, 236, 248));
+    palette.setColor(QPalette::Highlight, QColor(38, 110, 190));
+    palette.setColor(QPalette::WindowText, QColor(30, 40, 60));
+    palette.setColor(QPalette::ButtonText, QColor(30, 40, 60));
+    app.setPalette(palette);
+    app.setFont(YouYuan(10.5));
+
+    app.setStyleSheet(QStringLiteral(R"(
+QWidget#左侧框 {
+    background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f5fa8, stop:1 #2f78c4);
+}
+QWidget#左侧框 QPushButton {
+    color: #0f2d52;
+    text-align: left;
+    padding-left: 14px;
+    border: 1px solid #9dbce0;
+    border-radius: 5px;
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfdff, stop:1 #d9e7f7);
+}
+QWidget#左侧框 QPushButton:hover {
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #c3dbf5);
+    border-color: #ffffff;
+}
+QWidget#左侧框 QPushButton:pressed {
+    background: #a9c8ec;
+}
+QWidget#左侧框 QPushButton:focus {
+    border: 2px solid #ffd257;
+}
+QStatusBar#zt {
+    background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #e9f0f9, stop:1 #cfdced);
+    border-top: 1px solid #9fb4cf;
+}
+QStatusBar#zt QLabel {
+    color: #233a5c;
+    border-right: 1px solid #b3c4da;
+}
+)"));
+}
+
+}  // namespace Skin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QApplication;
+
+namespace Skin {
+
+// "幼圆" where the system has it, else the CJK font the installer provides.
+QFont YouYuan(double pointSize);
+
+// One look for every window: style, palette, fonts and a style sheet.
+void Apply(QApplication& app);
+
+inline QColor WorkAreaColor() { return QColor(232, 240, 250); }
+
+}  // namespace Skin
