@@ -43,7 +43,8 @@ void SqlDatabase::Open(const QString& path, const QByteArray& key, Mode mode) {
     m_db = db;
     m_path = path;
     try {
-        if (sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
+        // An empty key means a plain, unencrypted file.
+        if (!key.isEmpty() && sqlite3_key(m_db, key.constData(), int(key.size())) != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
         sqlite3_busy_timeout(m_db, 2000);
         // Reading the schema forces the first page to be decrypted and checked.

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the tests need,
+# and only those that are missing, so a second run costs a second.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev            # Qt Widgets, Qt Test; the JPEG reader plugin comes with it
+  libsqlcipher-dev        # the encrypted SQLite the bank is stored in
+  sqlcipher               # the stock shell, used by the interoperability tests
+  fonts-noto-cjk          # Chinese texts where the system has no 幼圆
+  xvfb xauth              # a virtual display for screenshots
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+echo "Installing: ${missing[*]}"
+$sudo apt-get update -q
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"

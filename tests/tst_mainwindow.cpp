@@ -1,0 +1,155 @@
+#include "BankFixture.h"
+#include "FakeMessages.h"
+#include "ModalDriver.h"
+#include "app/Application.h"
+#include "app/TForm1.h"
+#include "store/Tdm.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
+
+namespace {
+QByteArray Jpeg(QColor color) {
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+QStringList PanelTexts(const TForm1& form) {
+    QStringList texts;
+    for (QLabel* panel : form.ztPanels)
+        texts << panel->text();
+    return texts;
+}
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        dm = nullptr;
+        QVERIFY2(ModalDriver::VisibleTopLevels().isEmpty(), qPrintable(ModalDriver::VisibleTopLevels().join(',')));
+    }
+
+    void showsBankContents() {
+        BankFixture bank;
+        bank.Insert("TitleTypeValue", {{"SoftTitle", "安全生产考试系统"}});
+        bank.Insert("ImageInfo", {{"BackPic1", Jpeg(Qt::red)}, {"BackPic2", Jpeg(Qt::blue)}});
+        bank.Insert("LXInfo", {{"Phone", "400-123"}, {"EMail", "a@example.com"}, {"QQ", "10001"}});
+        auto module = bank.Open();
+        dm = module.get();
+        FakeMessages messages;
+
+        TForm1 form;
+        QCOMPARE(form.windowTitle(), QString("考试系统"));
+        QVERIFY(form.FormShow());
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(form.windowTitle(), QString("安全生产考试系统"));
+        QCOMPARE(PanelTexts(form),
+                 (QStringList{"手机:", "400-123", "电子邮箱:", "a@example.com", "QQ:", "10001"}));
+        QVERIFY(!form.横条->pixmap().isNull());
+        QVERIFY(!form.背景->pixmap().isNull());
+        // The background is drawn at its own size, the banner stretched over the panel.
+        QCOMPARE(form.背景->pixmap().size(), QSize(40, 20));
+        QVERIFY(form.横条->hasScaledContents());
+        QVERIFY(!form.背景->hasScaledContents());
+    }
+
+    void emptyOrMissingSettings_data() {
+        QTest::addColumn<bool>("rows");
+        QTest::newRow("tables without rows") << false;
+        QTest::newRow("empty title, banner missing") << true;
+    }
+    void emptyOrMissingSettings() {
+        QFETCH(bool, rows);
+        BankFixture bank;
+        if (rows) {
+            bank.Insert("TitleTypeValue", {{"SoftTitle", ""}});
+            bank.Insert("ImageInfo", {{"BackPic1", QVariant()}, {"BackPic2", Jpeg(Qt::green)}});
+        }
+        auto module = bank.Open();
+        dm = module.get();
+        FakeMessages messages;
+
+        TForm1 form;
+        QVERIFY(form.FormShow());
+        QVERIFY(messages.shown.isEmpty());
+        QCOMPARE(form.windowTitle(), QString());
+        QCOMPARE(PanelTexts(form), (QStringList{"手机:", "", "电子邮箱:", "", "QQ:", ""}));
+        QVERIFY(form.横条->pixmap().isNull());
+        QCOMPARE(form.背景->pixmap().isNull(), !rows);
+    }
+
+    void undecodablePictureLeavesPlaceEmpty() {
+        BankFixture bank;
+        bank.Insert("ImageInfo", {{"BackPic1", QByteArray("not a jpeg")}, {"BackPic2", Jpeg(Qt::green)}});
+        auto module = bank.Open();
+        dm = module.get();
+        FakeMessages messages;
+        TForm1 form;
+        QVERIFY(form.FormShow());
+        QVERIFY(form.横条->pixmap().isNull());
+        QVERIFY(!form.背景->pixmap().isNull());
+    }
+
+    // A bank missing from the executable's folder ends the program with a
+    // non-zero status after two warnings, even when the current directory has one.
+    void startFailsWithoutBank() {
+        BankFixture elsewhere;
+        const QString savedCwd = QDir::currentPath();
+        QDir::setCurrent(elsewhere.Directory());
+        FakeMessages messages;
+        const int status = RunApplication(*qApp);
+        QDir::setCurrent(savedCwd);
+
+        QCOMPARE(status, 1);
+        QCOMPARE(messages.shown.size(), 2);
+        QVERIFY(messages.Log()[0].startsWith("W:题库文件不存在："));
+        QCOMPARE(messages.Log()[1], QString("W:加载题库数据库失败！"));
+        QCoreApplication::processEvents();
+    }
+
+    void controlsAreNamedAndReachable() {
+        TForm1 form;
+        QCOMPARE(form.size(), QSize(894, 572));
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        const QStringList buttons{"试题练习", "分类练习", "模拟考试", "错题练习1", "相关法规", "软件说明", "退出软件"};
+        int lastTop = -1;
+        for (const QString& name : buttons) {
+            auto* button = form.findChild<QPushButton*>(name);
+            QVERIFY2(button, qPrintable(name));
+            QCOMPARE(button->size(), QSize(183, 35));
+            QCOMPARE(button->x(), 13);
+            QVERIFY(button->y() > lastTop);  // top to bottom in menu order
+            lastTop = button->y();
+            QCOMPARE(button->iconSize(), QSize(24, 24));
+            QVERIFY(!button->icon().isNull());
+            QAccessibleInterface* access = QAccessible::queryAccessibleInterface(button);
+            QVERIFY(access);
+            QCOMPARE(access->text(QAccessible::Name), name == "错题练习1" ? QString("错题练习") : name);
+        }
+        for (const char* name : {"sPanel1", "横条", "左侧框", "背景", "zt", "Timer1"})
+            QVERIFY2(form.findChild<QObject*>(QString::fromUtf8(name)), name);
+        QCOMPARE(form.zt->height(), 19);
+        QCOMPARE(form.左侧框->width(), 217);
+        QCOMPARE(form.sPanel1->height(), 97);
+        QVERIFY(form.Timer1->isActive());
+        QCOMPARE(form.Timer1->interval(), 1000);
+        QAccessibleInterface* panel = QAccessible::queryAccessibleInterface(form.ztPanels[0]);
+        QCOMPARE(panel->text(QAccessible::Name), QString("手机:"));
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
