@@ -1,0 +1,217 @@
+#include "QbankCommand.h"
+
+#include "BankReader.h"
+#include "BankRules.h"
+#include "BankWriter.h"
+#include "SourceFormat.h"
+#include "SourceReader.h"
+#include "SourceWriter.h"
+#include "ToolError.h"
+#include "store/BankKey.h"
+#include "store/BankSchema.h"
+#include "store/DbError.h"
+#include "store/SqlDatabase.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <algorithm>
+#include <utility>
+
+namespace QbankCommand {
+
+namespace {
+
+const QString ToolUsage = QStringLiteral(
+    "Usage: qbank COMMAND ARGUMENTS\n"
+    "Makes, unpacks and checks an encrypted question bank.\n"
+    "\n"
+    "Commands:\n"
+    "  build SOURCE_DIR OUT_FILE  make a bank from a source folder\n"
+    "  dump BANK OUT_DIR          unpack a bank into a source folder\n"
+    "  check BANK                 list every problem found in a bank\n"
+    "\n"
+    "\"qbank COMMAND --help\" describes one command.\n"
+    "Exit status: 0 done, 1 problems found, 2 the command could not run.\n");
+
+const QString BuildUsage = QStringLiteral(
+    "Usage: qbank build SOURCE_DIR OUT_FILE\n"
+    "Checks every file of SOURCE_DIR, then writes the bank to OUT_FILE. Each problem\n"
+    "found is listed on stderr as FILE:LINE: COLUMN: what is wrong, and then nothing\n"
+    "is written. An existing OUT_FILE is replaced only once the new bank is complete.\n"
+    "\n"
+    "SOURCE_DIR holds:\n"
+    "  questions.csv  one question per record, UTF-8 CSV under the header\n"
+    "                 %1\n"
+    "                 QuestionTypes is 单选, 多选 or 判断; TitleItems holds at most 4\n"
+    "                 options separated by \"|\"; TitleAnswer is one letter (单选),\n"
+    "                 ascending letters (多选) or 对/错 (判断); MediaFile names the\n"
+    "                 question's picture in media/\n"
+    "  bank.json      the objects TitleTypeValue, ImageInfo, LXInfo and the arrays\n"
+    "                 dfInfo, VerInfo; file columns name files in media/\n"
+    "  media/         the pictures and documents\n");
+
+const QString DumpUsage = QStringLiteral(
+    "Usage: qbank dump BANK OUT_DIR\n"
+    "Unpacks BANK into OUT_DIR (created if missing; files there are overwritten) as\n"
+    "questions.csv, bank.json and media/, the folder \"qbank build\" reads. Rows that\n"
+    "folder cannot hold are listed on stderr.\n");
+
+const QString CheckUsage = QStringLiteral(
+    "Usage: qbank check BANK\n"
+    "Lists every problem found in BANK, one per line, then their count; prints\n"
+    "\"ok: N questions\" when there is none. Exit status 1 when problems are found,\n"
+    "2 when BANK cannot be opened.\n");
+
+bool OpenBank(SqlDatabase& db, const QString& path, QTextStream& err) {
+    try {
+        db.Open(path, BankKey());
+        return true;
+    } catch (const DbError& e) {
+        err << e.Message() << Qt::endl;
+        return false;
+    }
+}
+
+// Problems in the order of the files and lines they point to, so that a
+// user can work down the list; those of one line keep their order.
+void SortBySourceLine(Problems& problems) {
+    auto key = [](const Problem& problem) {
+        const int colon = int(problem.where.indexOf(QLatin1Char(':')));
+        const QString file = colon < 0 ? problem.where : problem.where.left(colon);
+        const int line = colon < 0 ? 0 : problem.where.mid(colon + 1).toInt();
+        return std::pair{file == SourceFormat::QuestionsFile ? 0 : 1, line};
+    };
+    std::stable_sort(problems.begin(), problems.end(),
+                     [&](const Problem& a, const Problem& b) { return key(a) < key(b); });
+}
+
+int Build(const QString& sourceDir, const QString& outFile, QTextStream& out, QTextStream& err) {
+    if (!QFileInfo(sourceDir).isDir()) {
+        err << QStringLiteral("%1: no such folder").arg(QDir::toNativeSeparators(sourceDir)) << Qt::endl;
+        return Failed;
+    }
+    Problems problems;
+    const BankContent content = SourceReader(sourceDir).Read(problems);
+    problems += BankRules::CheckQuestions(content.questions);
+    SortBySourceLine(problems);
+    if (!problems.isEmpty()) {
+        for (const Problem& problem : problems)
+            err << problem.ToString() << '\n';
+        err << QStringLiteral("%1 problem(s); %2 was not written").arg(problems.size()).arg(QDir::toNativeSeparators(outFile))
+            << Qt::endl;
+        return ProblemsFound;
+    }
+    BankWriter::Write(content, outFile);
+    out << QStringLiteral("%1: %2 questions").arg(QDir::toNativeSeparators(outFile)).arg(content.questions.size())
+        << Qt::endl;
+    return Done;
+}
+
+int Dump(const QString& bank, const QString& outDir, QTextStream& out, QTextStream& err) {
+    SqlDatabase db;
+    if (!OpenBank(db, bank, err))
+        return Failed;
+    Problems problems;
+    BankReader reader(db);
+    const BankContent content = reader.Read(problems);
+    for (const Problem& problem : problems)
+        err << QStringLiteral("warning: ") << problem.ToString() << '\n';
+    for (const QString& leftover : reader.Leftovers())
+        err << QStringLiteral("warning: not unpacked: ") << leftover << '\n';
+    const int mediaFiles = SourceWriter(outDir).Write(content);
+    out << QStringLiteral("%1: %2 questions, %3 media files")
+               .arg(QDir::toNativeSeparators(outDir))
+               .arg(content.questions.size())
+               .arg(mediaFiles)
+        << Qt::endl;
+    return Done;
+}
+
+int Check(const QString& bank, QTextStream& out, QTextStream& err) {
+    SqlDatabase db;
+    if (!OpenBank(db, bank, err))
+        return Failed;
+    Problems problems;
+    BankReader reader(db);
+    const BankContent content = reader.Read(problems);
+    // The rules would only repeat a missing column as a bad value in every row.
+    if (!reader.IncompleteTables().contains(QStringLiteral("BankTestlib")))
+        problems += BankRules::CheckQuestions(content.questions);
+    const QString imageInfo = QStringLiteral("ImageInfo");
+    const BankSchema::Table& imageTable = BankSchema::TableNamed(imageInfo);
+    const QList<QVariantList> imageRows = content.rows.value(imageInfo);
+    for (qsizetype r = 0; r < imageRows.size(); ++r) {
+        for (const QString& column : BankRules::PictureColumns()) {
+            const QVariant value = imageRows[r].value(imageTable.columns.indexOf(column));
+            if (!value.isNull())
+                BankRules::CheckBackPicture(QStringLiteral("%1 row %2").arg(imageInfo).arg(r + 1), column,
+                                            QStringLiteral("the stored picture"), value.toByteArray(), problems);
+        }
+    }
+    for (const Problem& problem : problems)
+        out << problem.ToString() << '\n';
+    if (!problems.isEmpty()) {
+        out << QStringLiteral("%1 problem(s)").arg(problems.size()) << Qt::endl;
+        return ProblemsFound;
+    }
+    out << QStringLiteral("ok: %1 questions").arg(content.questions.size()) << Qt::endl;
+    return Done;
+}
+
+bool AsksForHelp(const QStringList& arguments) {
+    return arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"));
+}
+
+}  // namespace
+
+int Run(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    if (arguments.isEmpty()) {
+        err << ToolUsage;
+        return Failed;
+    }
+    const QString command = arguments.first();
+    const QStringList rest = arguments.mid(1);
+    if (command == QStringLiteral("--help") || command == QStringLiteral("-h") || command == QStringLiteral("help")) {
+        out << ToolUsage;
+        return Done;
+    }
+
+    struct Command {
+        QString name;
+        QString usage;
+        int argumentCount;
+    };
+    const QList<Command> commands{{QStringLiteral("build"), BuildUsage.arg(SourceFormat::CsvColumns().join(QLatin1Char(','))), 2},
+                                  {QStringLiteral("dump"), DumpUsage, 2},
+                                  {QStringLiteral("check"), CheckUsage, 1}};
+    for (const Command& known : commands) {
+        if (known.name != command)
+            continue;
+        if (AsksForHelp(rest)) {
+            out << known.usage;
+            return Done;
+        }
+        if (rest.size() != known.argumentCount) {
+            err << QStringLiteral("qbank %1: expected %2 argument(s), got %3\n").arg(command).arg(known.argumentCount).arg(rest.size())
+                << known.usage;
+            return Failed;
+        }
+        try {
+            if (command == QStringLiteral("build"))
+                return Build(rest[0], rest[1], out, err);
+            if (command == QStringLiteral("dump"))
+                return Dump(rest[0], rest[1], out, err);
+            return Check(rest[0], out, err);
+        } catch (const DbError& e) {
+            err << e.Message() << Qt::endl;
+        } catch (const ToolError& e) {
+            err << e.Message() << Qt::endl;
+        }
+        return Failed;
+    }
+    err << QStringLiteral("qbank: unknown command \"%1\"\n").arg(command) << ToolUsage;
+    return Failed;
+}
+
+}  // namespace QbankCommand
