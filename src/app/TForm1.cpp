@@ -84,12 +84,12 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     static constexpr std::array<int, 6> widths{54, 180, 80, 180, 50, 200};
     const std::array<QString, 6> captions{QStringLiteral("手机:"), QString(), QStringLiteral("电子邮箱:"),
                                           QString(), QStringLiteral("QQ:"), QString()};
-    for (int i = 0; i < 6; ++i) {
+    // Panels sit at fixed places, as the status bar's own layout would add margins.
+    for (int i = 0, left = 0; i < 6; left += widths[i], ++i) {
         auto* panel = new QLabel(captions[i], zt);
         panel->setObjectName(QStringLiteral("ztPanel%1").arg(i));
         panel->setAlignment(Qt::AlignCenter);
-        panel->setFixedWidth(widths[i]);
-        zt->addWidget(panel);
+        panel->setGeometry(left, 0, widths[i], kStatusHeight);
         ztPanels[i] = panel;
     }
 

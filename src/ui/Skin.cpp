@@ -54,6 +54,8 @@ QStatusBar#zt {
     border-top: 1px solid #9fb4cf;
 }
 QStatusBar#zt QLabel {
+    padding: 0px;
+    margin: 0px;
     color: #233a5c;
     border-right: 1px solid #b3c4da;
 }
