@@ -1,8 +1,10 @@
 #include "BankFixture.h"
 #include "FakeMessages.h"
 #include "ModalDriver.h"
+#include "TestMedia.h"
 #include "app/Application.h"
 #include "app/TForm1.h"
+#include "common/MessageBoxes.h"
 #include "store/Tdm.h"
 
 #include <QAccessible>
@@ -10,20 +12,13 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QtTest>
 
 namespace {
-QByteArray Jpeg(QColor color) {
-    QImage image(40, 20, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
-}
+QByteArray Jpeg(QColor color) { return TestMedia::Jpeg(color, QSize(40, 20)); }
 
 QStringList PanelTexts(const TForm1& form) {
     QStringList texts;
@@ -118,6 +113,60 @@ private slots:
         QVERIFY(messages.Log()[0].startsWith("W:题库文件不存在："));
         QCOMPARE(messages.Log()[1], QString("W:加载题库数据库失败！"));
         QCoreApplication::processEvents();
+    }
+
+    // The real boxes: caption, icon and buttons per kind; answered through the modal helper.
+    void realMessageBoxes_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("press");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("warning") << 0 << int(QMessageBox::Warning) << QStringList{"确定"} << "确定" << false;
+        QTest::newRow("information") << 1 << int(QMessageBox::Information) << QStringList{"确定"} << "确定" << false;
+        QTest::newRow("question yes") << 2 << int(QMessageBox::Question) << QStringList{"是", "否"} << "是" << true;
+        QTest::newRow("question no") << 2 << int(QMessageBox::Question) << QStringList{"是", "否"} << "否" << false;
+    }
+    void realMessageBoxes() {
+        QFETCH(int, kind);
+        QFETCH(int, icon);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, press);
+        QFETCH(bool, answer);
+        QString caption;
+        QString text;
+        int shownIcon = -1;
+        QStringList shownButtons;
+        ModalDriver::OnNextModal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            caption = box->windowTitle();
+            text = box->text();
+            shownIcon = box->icon();
+            QAbstractButton* target = nullptr;
+            for (QAbstractButton* button : box->buttons()) {
+                shownButtons << button->text();
+                if (button->text() == press)
+                    target = button;
+            }
+            QVERIFY(target);
+            target->click();
+        });
+        QtMessageBoxes boxes;
+        bool result = false;
+        if (kind == 0)
+            boxes.Warning("加载题库数据库失败！");
+        else if (kind == 1)
+            boxes.Information("加载题库数据库失败！");
+        else
+            result = boxes.Question("加载题库数据库失败！");
+        QCOMPARE(caption, QString("系统提示"));
+        QCOMPARE(text, QString("加载题库数据库失败！"));
+        QCOMPARE(shownIcon, icon);
+        shownButtons.sort();
+        buttons.sort();
+        QCOMPARE(shownButtons, buttons);
+        QCOMPARE(result, answer);
     }
 
     void controlsAreNamedAndReachable() {

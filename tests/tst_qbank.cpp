@@ -1,5 +1,6 @@
 #include "BankFixture.h"
 #include "SourceFormat.h"
+#include "TestMedia.h"
 #include "store/BankKey.h"
 #include "store/BankSchema.h"
 #include "store/SqlDatabase.h"
@@ -43,25 +44,9 @@ RunResult RunProgram(const QString& program, const QStringList& arguments, const
 
 RunResult Qbank(const QStringList& arguments) { return RunProgram(QStringLiteral(QBANK_PATH), arguments); }
 
-QByteArray Jpeg(Qt::GlobalColor color) {
-    QImage image(16, 12, QImage::Format_RGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
-}
+QByteArray Jpeg(Qt::GlobalColor color) { return TestMedia::Jpeg(color); }
 
-QByteArray Png() {
-    QImage image(4, 4, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+QByteArray Png() { return TestMedia::Png(Qt::blue, QSize(4, 4)); }
 
 // A source folder in memory; each test changes what its case needs, then
 // writes it out. The CSV is written by hand, every field quoted and LF line

@@ -7,13 +7,12 @@
 #include <QFileInfo>
 #include <sqlite3.h>
 
-namespace {
+
 QString QuoteIdentifier(const QString& name) {
     QString quoted = name;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
-}  // namespace
 
 SqlDatabase::~SqlDatabase() { Close(); }
 

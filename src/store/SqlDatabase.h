@@ -7,6 +7,9 @@
 
 struct sqlite3;
 
+// A table or column name quoted for SQL text (names cannot be bound).
+QString QuoteIdentifier(const QString& name);
+
 // One connection to an encrypted SQLite file; closed when it goes out of scope.
 class SqlDatabase {
 public:

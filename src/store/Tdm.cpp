@@ -15,12 +15,6 @@
 Tdm* dm = nullptr;
 
 namespace {
-QString QuoteIdentifier(const QString& name) {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 // Finds the rowid of the first row with a given key.
 class RowLocator {
 public:

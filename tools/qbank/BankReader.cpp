@@ -6,16 +6,6 @@
 
 #include <QHash>
 
-namespace {
-
-QString QuoteIdentifier(const QString& name) {
-    QString quoted = name;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-}  // namespace
-
 QList<QVariantList> BankReader::ReadTable(const QString& name, Problems& problems) {
     const BankSchema::Table& table = BankSchema::TableNamed(name);
     QSet<QString> present;  // lower-cased: SQL names ignore case
