@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev            # Qt Widgets, Qt Test; the JPEG reader plugin comes with it
+  qt6-webengine-dev       # documents and the movie player, shown in a web view
   libsqlcipher-dev        # the encrypted SQLite the bank is stored in
   sqlcipher               # the stock shell, used by the interoperability tests
   fonts-noto-cjk          # Chinese texts where the system has no 幼圆
@@ -13,6 +14,8 @@ packages=(
 )
 
 missing=()
+# The movie player's scripts come through npm; any Node.js with npm will do.
+command -v npm >/dev/null 2>&1 || missing+=(nodejs npm)
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+// Plays one Flash movie from a file. The web engine behind it is created the
+// first time a movie is loaded, never before, so start-up stays light.
+//
+// Commands are asynchronous underneath; the state getters report the last
+// state the player confirmed. Frames are counted from 0.
+class MoviePlayer : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit MoviePlayer(QWidget* parent = nullptr);
+    ~MoviePlayer() override;
+
+    // Loads (or reloads) the movie at path, paused at its first frame until
+    // Play(). False when the file cannot be read; the player then shows nothing.
+    bool LoadMovie(const QString& path);
+    QString Movie() const { return m_movie; }
+
+    void Play();
+    void Pause();               // holds the current frame
+    void Stop();                // holds the current frame, like Pause
+    void GotoFrame(int frame);  // keeps playing or paused as it was
+
+    int CurrentFrame() const;
+    bool IsPlaying() const;
+    // True once the current movie has loaded and answers commands.
+    bool IsReady() const;
+
+signals:
+    // The movie finished loading (ok) or could not be played.
+    void movieLoaded(bool ok);
+
+private:
+    QString m_movie;
+    class Engine;
+    Engine* m_engine = nullptr;  // owned through Qt's parent chain once created
+};
