@@ -31,3 +31,9 @@ bool TextToFloat(const QString& text, double* value) {
         *value = result;
     return ok;
 }
+
+QString FormatOneDecimal(double value) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', 1);
+}

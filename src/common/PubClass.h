@@ -14,3 +14,7 @@ void TrimWorkingSet();
 // Reads a number written with the user's decimal separator or with a
 // decimal point, so a bank written in one locale loads in every other.
 bool TextToFloat(const QString& text, double* value);
+
+// A number with exactly one decimal, with the user's decimal separator and
+// no grouping: 2 gives "2.0", 0.5 gives "0.5".
+QString FormatOneDecimal(double value);

@@ -6,6 +6,9 @@
 // Plays one Flash movie from a file. The web engine behind it is created the
 // first time a movie is loaded, never before, so start-up stays light.
 //
+// The commands are virtual so that tests of the windows that drive two
+// players together can record them with a fake.
+//
 // Commands are asynchronous underneath; the state getters report the last
 // state the player confirmed. Frames are counted from 0.
 class MoviePlayer : public QWidget {
@@ -17,16 +20,16 @@ public:
 
     // Loads (or reloads) the movie at path, paused at its first frame until
     // Play(). False when the file cannot be read; the player then shows nothing.
-    bool LoadMovie(const QString& path);
+    virtual bool LoadMovie(const QString& path);
     QString Movie() const { return m_movie; }
 
-    void Play();
-    void Pause();               // holds the current frame
-    void Stop();                // holds the current frame, like Pause
-    void GotoFrame(int frame);  // keeps playing or paused as it was
+    virtual void Play();
+    virtual void Pause();               // holds the current frame
+    virtual void Stop();                // holds the current frame, like Pause
+    virtual void GotoFrame(int frame);  // keeps playing or paused as it was
 
-    int CurrentFrame() const;
-    bool IsPlaying() const;
+    virtual int CurrentFrame() const;
+    virtual bool IsPlaying() const;
     // True once the current movie has loaded and answers commands.
     bool IsReady() const;
 

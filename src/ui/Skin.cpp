@@ -14,6 +14,22 @@ QFont YouYuan(double pointSize) {
     return font;
 }
 
+QFont YouYuanPx(int pixelSize, bool bold) {
+    QFont font = YouYuan(12);
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+QFont HeiTiPx(int pixelSize, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Noto Sans SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
 void Apply(QApplication& app) {
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 

@@ -10,6 +10,10 @@ namespace Skin {
 // "幼圆" where the system has it, else the CJK font the installer provides.
 QFont YouYuan(double pointSize);
 
+// Fonts given in pixels, as the window layouts are.
+QFont YouYuanPx(int pixelSize, bool bold = false);
+QFont HeiTiPx(int pixelSize, bool bold = false);
+
 // One look for every window: style, palette, fonts and a style sheet.
 void Apply(QApplication& app);
 
