@@ -18,6 +18,7 @@
 #include <QString>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -601,6 +602,120 @@ QImage helmetSign()
     return img;
 }
 
+// 480x300: the five conductors of a TN-S supply, each in its own colour, the
+// protective conductor bonded to the casing of the equipment.
+QImage fiveWireSystem()
+{
+    QImage img(480, 300, QImage::Format_RGB32);
+    QPainter p(&img);
+    prepare(p);
+    drawCard(p, img.size(), QStringLiteral("三相五线制供电系统示意"));
+
+    struct Conductor {
+        QString name;
+        QColor color;
+        bool striped;
+    };
+    const Conductor conductors[] = {
+        {QStringLiteral("L1"), QColor(0xf9, 0xc8, 0x0e), false},
+        {QStringLiteral("L2"), QColor(0x2e, 0x9e, 0x44), false},
+        {QStringLiteral("L3"), QColor(0xd3, 0x2f, 0x2f), false},
+        {QStringLiteral("N"), QColor(0x64, 0xb5, 0xf6), false},
+        {QStringLiteral("PE"), QColor(0xf9, 0xc8, 0x0e), true},
+    };
+    const qreal xStart = 86, xEnd = 330, yFirst = 70, step = 40;
+
+    // supply transformer
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(20, 56, 50, 188), 6, 6);
+    p.drawEllipse(QPointF(45, 136), 15, 15);
+    p.drawEllipse(QPointF(45, 164), 15, 15);
+    p.setFont(font(12));
+    p.setPen(kMuted);
+    p.drawText(QRectF(14, 248, 62, 20), Qt::AlignCenter, QStringLiteral("电源"));
+
+    for (int i = 0; i < 5; ++i) {
+        const Conductor &c = conductors[i];
+        const qreal y = yFirst + i * step;
+        p.setPen(QPen(c.color, 7, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(xStart, y), QPointF(xEnd, y));
+        if (c.striped) {
+            // green bands over the yellow: the yellow-green conductor
+            p.setPen(QPen(QColor(0x2e, 0x9e, 0x44), 7, Qt::SolidLine, Qt::FlatCap));
+            for (qreal x = xStart; x < xEnd; x += 24)
+                p.drawLine(QPointF(x, y), QPointF(std::min(x + 12, xEnd), y));
+        }
+        p.setPen(QPen(kLine, 1));
+        p.drawLine(QPointF(70, y), QPointF(xStart, y));
+        p.setFont(font(14, QFont::Bold));
+        p.setPen(kInk);
+        p.drawText(QRectF(xEnd + 8, y - 11, 34, 22), Qt::AlignLeft | Qt::AlignVCenter, c.name);
+    }
+
+    // equipment: the phases and N feed it, PE is bonded to its casing
+    const QRectF casing(392, 52, 70, 156);
+    p.setPen(QPen(kInk, 2));
+    p.setBrush(QColor(0xec, 0xef, 0xf1));
+    p.drawRoundedRect(casing, 6, 6);
+    p.setFont(font(13, QFont::Bold));
+    p.drawText(casing, Qt::AlignCenter, QStringLiteral("用电\n设备"));
+    p.setPen(QPen(kLine, 1.5, Qt::DashLine));
+    for (int i = 0; i < 4; ++i) {
+        const qreal y = yFirst + i * step;
+        p.drawLine(QPointF(xEnd + 40, y), QPointF(casing.left(), y));
+    }
+    const qreal yPe = yFirst + 4 * step;
+    const qreal xBond = casing.center().x();
+    p.setPen(QPen(kInk, 2));
+    p.drawLine(QPointF(xEnd + 40, yPe), QPointF(xBond, yPe));
+    p.drawLine(QPointF(xBond, casing.bottom()), QPointF(xBond, 262));
+    // earth symbol at the foot of the bond
+    const QPointF e(xBond, 262);
+    p.drawLine(e + QPointF(-14, 0), e + QPointF(14, 0));
+    p.drawLine(e + QPointF(-9, 6), e + QPointF(9, 6));
+    p.drawLine(e + QPointF(-4, 12), e + QPointF(4, 12));
+    p.setFont(font(12));
+    p.setPen(kMuted);
+    p.drawText(QRectF(xStart, 268, 240, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("PE 线与设备金属外壳相连"));
+    return img;
+}
+
+// 240x160: the yellow and black bands that mark a hazardous spot.
+QImage hazardStripes()
+{
+    QImage img(240, 160, QImage::Format_RGB32);
+    QPainter p(&img);
+    prepare(p);
+    drawCard(p, img.size(), QString());
+
+    const QRectF band(20, 30, 200, 70);
+    p.save();
+    p.setClipRect(band);
+    p.fillRect(band, QColor(0xff, 0xd2, 0x00));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x21, 0x21, 0x21));
+    for (qreal x = band.left() - band.height(); x < band.right(); x += 36) {
+        QPainterPath stripe;
+        stripe.moveTo(x, band.bottom());
+        stripe.lineTo(x + 18, band.bottom());
+        stripe.lineTo(x + 18 + band.height(), band.top());
+        stripe.lineTo(x + band.height(), band.top());
+        stripe.closeSubpath();
+        p.drawPath(stripe);
+    }
+    p.restore();
+    p.setPen(QPen(QColor(0x21, 0x21, 0x21), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(band);
+
+    p.setFont(font(13));
+    p.setPen(kMuted);
+    p.drawText(QRectF(0, 112, img.width(), 30), Qt::AlignCenter, QStringLiteral("设备防护栏上的条纹标记"));
+    return img;
+}
+
 bool save(const QImage &img, const QDir &dir, const QString &name)
 {
     const QString path = dir.filePath(name);
@@ -647,6 +762,8 @@ int main(int argc, char **argv)
         {"exit_sign.jpg", exitSign},
         {"circuit.jpg", circuit},
         {"helmet_sign.jpg", helmetSign},
+        {"five_wire_system.jpg", fiveWireSystem},
+        {"hazard_stripes.jpg", hazardStripes},
     };
     bool ok = true;
     for (const auto &[name, render] : pictures)

@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "AppWindows.h"
 #include "common/MessageBoxes.h"
 #include "common/PubClass.h"
 #include "store/DbError.h"
@@ -74,6 +75,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     相关法规 = AddMenuButton("相关法规", QStringLiteral("regulations.png"), 4);
     软件说明 = AddMenuButton("软件说明", QStringLiteral("help.png"), 5);
     退出软件 = AddMenuButton("退出软件", QStringLiteral("exit.png"), 6);
+    connect(相关法规, &QPushButton::clicked, this, [this] { 相关法规Click(); });
+    connect(软件说明, &QPushButton::clicked, this, [this] { 软件说明Click(); });
     connect(退出软件, &QPushButton::clicked, this, [this] { 退出软件Click(); });
 
     zt = new QStatusBar(this);
@@ -156,6 +159,16 @@ void TForm1::ShowBankContents() {
     ztPanels[5]->setText(dm->Tab.FieldByName(QStringLiteral("QQ")).AsString());
     ztPanels[1]->setText(dm->Tab.FieldByName(QStringLiteral("Phone")).AsString());
     ztPanels[3]->setText(dm->Tab.FieldByName(QStringLiteral("EMail")).AsString());
+}
+
+void TForm1::相关法规Click() {
+    if (Windows)
+        Windows->Form11->exec();
+}
+
+void TForm1::软件说明Click() {
+    if (Windows)
+        Windows->Form12->exec();
 }
 
 void TForm1::退出软件Click() { close(); }

@@ -45,6 +45,8 @@ protected:
 private:
     QPushButton* AddMenuButton(const char* name, const QString& iconFile, int row);
     void ShowBankContents();
+    void 相关法规Click();
+    void 软件说明Click();
     void 退出软件Click();
     void Timer1Timer();
 

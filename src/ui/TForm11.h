@@ -1,12 +1,18 @@
 #pragma once
 
-#include <QDialog>
+#include "DocumentWindow.h"
 
-// Created once at start-up, hidden, and reused for the whole run.
-class TForm11 : public QDialog {
+// The regulations. Created once at start-up, hidden, and reused for the whole run.
+class TForm11 : public DocumentWindow {
+    Q_OBJECT
+
 public:
-    explicit TForm11(QWidget* parent = nullptr) : QDialog(parent) {
-        setObjectName(QStringLiteral("TForm11"));
-        setWindowTitle(QStringLiteral("相关法规"));
-    }
+    explicit TForm11(QWidget* parent = nullptr)
+        : DocumentWindow(QStringLiteral("TForm11"),
+                         {QStringLiteral("相关法规"), QStringLiteral("相关法则"),
+                          QStringLiteral("select ExamFZ,FZFile from ImageInfo"), QStringLiteral("ExamFZ"),
+                          QStringLiteral("FZFile")},
+                         parent) {}
+
+    QWebEngineView* 相关法则() const { return View(); }
 };

@@ -1,12 +1,18 @@
 #pragma once
 
-#include <QDialog>
+#include "DocumentWindow.h"
 
-// Created once at start-up, hidden, and reused for the whole run.
-class TForm12 : public QDialog {
+// The software description. Created once at start-up, hidden, and reused for the whole run.
+class TForm12 : public DocumentWindow {
+    Q_OBJECT
+
 public:
-    explicit TForm12(QWidget* parent = nullptr) : QDialog(parent) {
-        setObjectName(QStringLiteral("TForm12"));
-        setWindowTitle(QStringLiteral("软件说明"));
-    }
+    explicit TForm12(QWidget* parent = nullptr)
+        : DocumentWindow(QStringLiteral("TForm12"),
+                         {QStringLiteral("软件说明"), QStringLiteral("软件说明"),
+                          QStringLiteral("select SoftHelp,HelpFile from ImageInfo"), QStringLiteral("SoftHelp"),
+                          QStringLiteral("HelpFile")},
+                         parent) {}
+
+    QWebEngineView* 软件说明() const { return View(); }
 };

@@ -1,0 +1,159 @@
+#include "DocumentWindow.h"
+
+#include "common/MessageBoxes.h"
+#include "store/DbError.h"
+#include "store/Tdm.h"
+#include "ui/Skin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSaveFile>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+#include <QWindow>
+#include <algorithm>
+
+namespace {
+bool WriteFile(const QString& path, const QByteArray& content) {
+    // A link planted under the document's name would send our bytes wherever
+    // it points; the link itself is replaced instead.
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
+    // Written aside and renamed over the old file: a failed write leaves
+    // the last good copy in place.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(content);
+    return file.commit();
+}
+
+// The per-user folder is made private to its owner when we are the ones creating it.
+bool EnsurePrivateFolder(const QString& folder) {
+    if (QFileInfo(folder).isDir())
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
+}
+}  // namespace
+
+DocumentWindow::DocumentWindow(const QString& formName, Document document, QWidget* parent)
+    : QDialog(parent),
+      DocumentFolder(QCoreApplication::applicationDirPath()),
+      FallbackFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)),
+      m_document(std::move(document)) {
+    setObjectName(formName);
+    setWindowTitle(m_document.caption);
+    // Single border: a title with the close box, sized by the program, not the user.
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(Skin::YouYuanPx(13));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+}
+
+DocumentWindow::~DocumentWindow() = default;
+
+QString DocumentWindow::PlainFileName(const QString& storedName) {
+    QString name = storedName;
+    // Both separators count, whatever the platform: the bank was made on Windows.
+    // A drive ("C:name") goes with its colon.
+    const qsizetype cut = std::max({name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')),
+                                    name.lastIndexOf(QLatin1Char(':'))});
+    name = name.mid(cut + 1);
+    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    name = name.trimmed();
+    // "." and ".." name folders; a leading dot would hide the file.
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    return name.trimmed();
+}
+
+void DocumentWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;  // restored from the task bar: not a new showing
+    if (!m_view)
+        CreateView();
+    ShowDocument();
+}
+
+void DocumentWindow::CreateView() {
+    m_view = new QWebEngineView(this);
+    m_view->setObjectName(m_document.viewName);
+    m_view->setAccessibleName(m_document.caption);
+    // The page's own menu offers navigation and "view source", which have no
+    // place in a document window; the window's menu is empty.
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    layout()->addWidget(m_view);
+}
+
+void DocumentWindow::PlaceOnWorkArea() {
+    const QScreen* target = screen();
+    if (!target)
+        return;
+    const QRect workArea = target->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    setFixedSize(workArea.marginsRemoved(frame).size());
+    move(workArea.topLeft());  // a top-level's position is that of its frame
+}
+
+void DocumentWindow::ShowDocument() {
+    PlaceOnWorkArea();
+    // The frame is known only once the window manager has framed the window.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            PlaceOnWorkArea();
+    });
+
+    QString storedName;
+    QByteArray content;
+    try {
+        dm->OpenQuery(m_document.query);
+        if (dm->Qry.IsEmpty())
+            return;
+        const Field contentField = dm->Qry.FieldByName(m_document.contentField);
+        if (contentField.IsNull())
+            return;
+        content = contentField.AsBytes();
+        storedName = dm->Qry.FieldByName(m_document.nameField).AsString();
+    } catch (const DbError& e) {
+        Messages().Warning(e.Message());
+        return;
+    }
+
+    const QString fileName = PlainFileName(storedName);
+    if (fileName.isEmpty())
+        return;
+    const QString path = WriteDocument(fileName, content);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return;
+    m_view->setUrl(QUrl::fromLocalFile(path));
+}
+
+QString DocumentWindow::WriteDocument(const QString& fileName, const QByteArray& content) const {
+    if (!DocumentFolder.isEmpty()) {
+        const QString path = QDir(DocumentFolder).filePath(fileName);
+        if (WriteFile(path, content))
+            return path;
+    }
+    if (!FallbackFolder.isEmpty() && EnsurePrivateFolder(FallbackFolder)) {
+        const QString path = QDir(FallbackFolder).filePath(fileName);
+        if (WriteFile(path, content))
+            return path;
+    }
+    return {};
+}

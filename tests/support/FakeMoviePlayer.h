@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/MoviePlayer.h"
+
+#include <QStringList>
+
+// Records every command ("load:PATH", "goto:N", "play", "pause", "stop") and
+// keeps the state those commands imply, without any web engine behind it.
+class FakeMoviePlayer : public MoviePlayer {
+public:
+    explicit FakeMoviePlayer(QWidget* parent = nullptr) : MoviePlayer(parent) {}
+
+    bool LoadMovie(const QString& path) override;
+    void Play() override;
+    void Pause() override;
+    void Stop() override;
+    void GotoFrame(int frame) override;
+    int CurrentFrame() const override { return frame; }
+    bool IsPlaying() const override { return playing; }
+
+    QStringList log;
+    int frame = 0;
+    bool playing = false;
+};

@@ -1,0 +1,248 @@
+#include "FakeMoviePlayer.h"
+#include "ModalDriver.h"
+#include "ui/TForm13.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// A viewer with a recording player, registered with a recording player for
+// each of the two windows that can open it.
+struct ViewerFixture {
+    ViewerFixture() {
+        auto player = std::make_unique<FakeMoviePlayer>();
+        viewer = player.get();
+        form.ReplacePlayer(std::move(player));
+        form.SetOpener(0, &practice, [] { return QStringLiteral("practice.swf"); });
+        form.SetOpener(1, &exam, [] { return QStringLiteral("exam.swf"); });
+        form.SetMovie(QStringLiteral("viewer.swf"));
+        ClearLogs();
+    }
+    void ClearLogs() {
+        viewer->log.clear();
+        practice.log.clear();
+        exam.log.clear();
+    }
+
+    TForm13 form;
+    FakeMoviePlayer* viewer = nullptr;  // owned by form
+    FakeMoviePlayer practice;
+    FakeMoviePlayer exam;
+};
+
+QPixmap Picture(QColor color, QSize size = QSize(40, 30)) {
+    QPixmap picture(size);
+    picture.fill(color);
+    return picture;
+}
+
+// Runs check on the viewer once it is up modally, then closes it whatever check found.
+void WhileOpen(std::function<void(TForm13*)> check) {
+    ModalDriver::OnNextModal([check = std::move(check)](QWidget* modal) {
+        auto close = qScopeGuard([modal] { modal->close(); });
+        auto* form = qobject_cast<TForm13*>(modal);
+        QVERIFY(form);
+        check(form);
+    });
+}
+}  // namespace
+
+class TestMediaViewer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        QVERIFY2(ModalDriver::VisibleTopLevels().isEmpty(), qPrintable(ModalDriver::VisibleTopLevels().join(',')));
+    }
+
+    void playBarLayout_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("left");
+        QTest::newRow("play") << "sBitBtn1" << "播放" << 13;
+        QTest::newRow("pause") << "sBitBtn2" << "暂停" << 94;
+        QTest::newRow("replay") << "sBitBtn3" << "重播" << 175;
+        QTest::newRow("stop") << "sBitBtn4" << "停止" << 256;
+        QTest::newRow("large screen") << "sBitBtn5" << "大屏" << 337;
+    }
+    void playBarLayout() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(int, left);
+        TForm13 form;
+        QCOMPARE(form.size(), QSize(667, 608));
+        QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(form.font().pixelSize(), 13);
+        QCOMPARE(form.font().families().value(0), QString("宋体"));
+        QCOMPARE(form.播控版->height(), 41);
+        auto* button = form.播控版->findChild<QPushButton*>(name);
+        QVERIFY(button);
+        QCOMPARE(button->geometry().topLeft().x(), left);
+        QCOMPARE(button->size(), QSize(75, 35));
+        QVERIFY(!button->icon().isNull());
+        QCOMPARE(button->iconSize(), QSize(20, 20));
+        QCOMPARE(QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name), caption);
+        // "大屏" belongs to the openers' play bars; here it never shows.
+        QCOMPARE(button->isVisibleTo(form.播控版), name != "sBitBtn5");
+        QVERIFY(!QAccessible::queryAccessibleInterface(form.图片)->text(QAccessible::Name).isEmpty());
+        QVERIFY(!QAccessible::queryAccessibleInterface(form.PlaySWF)->text(QAccessible::Name).isEmpty());
+    }
+
+    // Each opening is prepared from scratch: a picture shown before leaves
+    // nothing behind in movie view, and closing leaves the viewer bare.
+    void pictureThenMovie() {
+        ViewerFixture f;
+        QString caption;
+        bool picture = false, player = true, bar = true;
+        QSize pictureSize;
+        WhileOpen([&](TForm13* form) {
+            caption = form->windowTitle();
+            picture = form->图片->isVisible();
+            pictureSize = form->图片->pixmap().size();
+            player = form->PlaySWF->isVisible();
+            bar = form->播控版->isVisible();
+        });
+        f.form.ShowPicture(0, Picture(Qt::red));
+        QCOMPARE(caption, QString("图片查看"));
+        QVERIFY(picture);
+        QCOMPARE(pictureSize, QSize(40, 30));
+        QVERIFY(!player);
+        QVERIFY(!bar);
+        QVERIFY(f.form.图片->pixmap().isNull());
+
+        bool pictureEmpty = false;
+        WhileOpen([&](TForm13* form) {
+            caption = form->windowTitle();
+            picture = form->图片->isVisible();
+            pictureEmpty = form->图片->pixmap().isNull();
+            player = form->PlaySWF->isVisible();
+            bar = form->播控版->isVisible();
+        });
+        f.form.ShowMovie(1);
+        QCOMPARE(caption, QString("视频查看"));
+        QVERIFY(!picture);
+        QVERIFY(pictureEmpty);
+        QVERIFY(player);
+        QVERIFY(bar);
+        QCOMPARE(f.form.FCaller, 1);
+
+        // Closed: all hidden again, and no player was stopped on the way out.
+        QVERIFY(!f.form.PlaySWF->isVisibleTo(&f.form));
+        QVERIFY(!f.form.播控版->isVisibleTo(&f.form));
+        QVERIFY(!f.form.图片->isVisibleTo(&f.form));
+        QCOMPARE(f.viewer->log, QStringList());
+        QCOMPARE(f.exam.log, QStringList());
+    }
+
+    // Buttons are pressed in order; the viewer's player is driven first, then
+    // the player of the window named by the caller, never the other one.
+    void playBar_data() {
+        QTest::addColumn<int>("caller");
+        QTest::addColumn<QStringList>("presses");
+        QTest::addColumn<QStringList>("viewerLog");
+        QTest::addColumn<QStringList>("openerLog");
+        QTest::newRow("play")
+            << 0 << QStringList{"播放"} << QStringList{"load:viewer.swf", "play"}
+            << QStringList{"load:practice.swf", "play"};
+        QTest::newRow("play from the exam")
+            << 1 << QStringList{"播放"} << QStringList{"load:viewer.swf", "play"}
+            << QStringList{"load:exam.swf", "play"};
+        QTest::newRow("stop then play rewinds both")
+            << 0 << QStringList{"停止", "播放"} << QStringList{"stop", "load:viewer.swf", "goto:0", "play"}
+            << QStringList{"stop", "load:practice.swf", "goto:0", "play"};
+        QTest::newRow("second play after stop does not rewind")
+            << 1 << QStringList{"停止", "播放", "播放"}
+            << QStringList{"stop", "load:viewer.swf", "goto:0", "play", "load:viewer.swf", "play"}
+            << QStringList{"stop", "load:exam.swf", "goto:0", "play", "load:exam.swf", "play"};
+        QTest::newRow("pause clears the stop")
+            << 0 << QStringList{"停止", "暂停", "播放"}
+            << QStringList{"stop", "pause", "load:viewer.swf", "play"}
+            << QStringList{"stop", "pause", "load:practice.swf", "play"};
+        QTest::newRow("replay reloads and rewinds")
+            << 1 << QStringList{"重播"} << QStringList{"load:viewer.swf", "goto:0", "play"}
+            << QStringList{"load:exam.swf", "goto:0", "play"};
+        QTest::newRow("replay clears the stop")
+            << 0 << QStringList{"停止", "重播", "播放"}
+            << QStringList{"stop", "load:viewer.swf", "goto:0", "play", "load:viewer.swf", "play"}
+            << QStringList{"stop", "load:practice.swf", "goto:0", "play", "load:practice.swf", "play"};
+    }
+    void playBar() {
+        QFETCH(int, caller);
+        QFETCH(QStringList, presses);
+        QFETCH(QStringList, viewerLog);
+        QFETCH(QStringList, openerLog);
+        ViewerFixture f;
+        f.form.FCaller = caller;
+        for (const QString& caption : presses) {
+            QPushButton* button = nullptr;
+            for (QPushButton* candidate : f.form.播控版->findChildren<QPushButton*>())
+                if (candidate->text() == caption)
+                    button = candidate;
+            QVERIFY(button);
+            button->click();
+        }
+        QCOMPARE(f.viewer->log, viewerLog);
+        QCOMPARE((caller == 0 ? f.practice : f.exam).log, openerLog);
+        QCOMPARE((caller == 0 ? f.exam : f.practice).log, QStringList());
+    }
+
+    // A stop in the viewer is the viewer's alone: the opener's player only
+    // stops, and a new movie path from the opener rewinds nothing.
+    void viewerStopStaysInViewer() {
+        ViewerFixture f;
+        f.form.sBitBtn4Click();
+        f.form.SetMovie("next.swf");
+        QCOMPARE(f.practice.log, QStringList{"stop"});
+        QCOMPARE(f.viewer->log, (QStringList{"stop", "load:next.swf"}));
+        QCOMPARE(f.form.MoviePath(), QString("next.swf"));
+        QVERIFY(f.form.FMovieStopped);
+    }
+
+    void movieViewFollowsOpener_data() {
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<QStringList>("viewerLog");
+        QTest::newRow("opener playing") << true << QStringList{"goto:17", "play"};
+        QTest::newRow("opener paused") << false << QStringList{};
+    }
+    void movieViewFollowsOpener() {
+        QFETCH(bool, playing);
+        QFETCH(QStringList, viewerLog);
+        ViewerFixture f;
+        f.viewer->frame = 5;
+        f.practice.frame = 17;
+        f.practice.playing = playing;
+        WhileOpen([](TForm13*) {});
+        f.form.ShowMovie(0);
+        QCOMPARE(f.viewer->log, viewerLog);
+        QCOMPARE(f.viewer->frame, playing ? 17 : 5);
+        QCOMPARE(f.practice.log, QStringList());
+    }
+
+    void maximisedPictureStretches() {
+        ViewerFixture f;
+        QSize normalClient, normalPicture, maxClient, maxPicture;
+        QColor corner;
+        WhileOpen([&](TForm13* form) {
+            normalClient = form->size();
+            normalPicture = form->图片->size();
+            form->setWindowState(Qt::WindowMaximized);
+            QTRY_VERIFY(form->size() != normalClient);
+            maxClient = form->size();
+            maxPicture = form->图片->size();
+            const QImage shown = form->图片->grab().toImage();
+            corner = shown.pixelColor(shown.width() - 2, shown.height() - 2);
+            form->setWindowState(Qt::WindowNoState);
+        });
+        f.form.ShowPicture(0, Picture(Qt::blue, QSize(20, 10)));
+        QCOMPARE(normalPicture, normalClient);
+        QCOMPARE(maxPicture, maxClient);
+        QCOMPARE(corner, QColor(Qt::blue));
+    }
+};
+
+QTEST_MAIN(TestMediaViewer)
+#include "tst_mediaviewer.moc"
