@@ -1,18 +1,449 @@
 #include "TForm2.h"
 
+#include "Progress.h"
+#include "TForm10.h"
+#include "common/MessageBoxes.h"
+#include "store/DbError.h"
+#include "store/Tdm.h"
 #include "ui/QuestionView.h"
+#include "ui/Skin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kBottomBarHeight = 200;
+
+QLabel* AddLabel(QWidget* parent, const QString& text, QRect geometry, const QFont& font, const QColor& color,
+                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(align);
+    QuestionView::SetTextColor(label, color);
+    return label;
+}
+
+QPushButton* AddButton(QWidget* parent, const char* name, QRect geometry, const char* icon) {
+    auto* button = new QPushButton(QString::fromUtf8(name), parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setGeometry(geometry);
+    button->setFont(Skin::YouYuanPx(16, true));
+    if (icon) {
+        button->setIcon(QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(icon)));
+        button->setIconSize(QSize(24, 24));
+    }
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void Place(QWidget* widget, QWidget* parent, QRect geometry) {
+    widget->setParent(parent);
+    widget->setGeometry(geometry);
+}
+
+bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+}  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TForm2"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFont(Skin::YouYuanPx(13));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     View = new QuestionView(QuestionView::Mode::Practice, this);
     View->SetList(&Engine.List);
+    layout->addWidget(View, 1);
+    BuildBottomBar();
 }
+
 TForm2::~TForm2() = default;
+
 void TForm2::SetViewer(TForm13* viewer) { View->SetViewer(viewer); }
-void TForm2::答题Click(int) {}
-void TForm2::提交Click() {}
-void TForm2::上一题Click() {}
-void TForm2::下一题Click() {}
-void TForm2::题号Click() {}
-void TForm2::结束Click() {}
-void TForm2::删除错题Click() {}
+
+void TForm2::BuildBottomBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("BottomBar"));
+    bar->setFixedHeight(kBottomBarHeight);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    layout()->addWidget(bar);
+
+    // Counters.
+    auto* counters = new QWidget(bar);
+    counters->setObjectName(QStringLiteral("CountersBlock"));
+    counters->setFixedWidth(200);
+    const QStringList captions{QStringLiteral("题    型:"), QStringLiteral("总 题 数:"), QStringLiteral("已答题数:"),
+                               QStringLiteral("未答题数:"), QStringLiteral("答对题数:"), QStringLiteral("答错题数:")};
+    const std::array<int, 6> ys{9, 38, 67, 99, 130, 163};
+    for (int i = 0; i < 6; ++i)
+        AddLabel(counters, captions[i], QRect(8, ys[i], 90, 16), Skin::YouYuanPx(14), Qt::black);
+    Place(View->题型, counters, QRect(100, ys[0], 72, 16));
+    const QFont valueFont = Skin::YouYuanPx(16, true);
+    const std::array<QColor, 5> colours{QColor(128, 0, 0), QColor(0, 0, 255), QColor(0, 128, 128),
+                                        QColor(0, 128, 0), QColor(255, 0, 0)};
+    const std::array<QLabel**, 5> values{&总题数, &已答题数, &未答题数, &答对题数, &答错题数};
+    const std::array<const char*, 5> names{"总题数", "已答题数", "未答题数", "答对题数", "答错题数"};
+    for (int i = 0; i < 5; ++i) {
+        *values[i] = AddLabel(counters, QStringLiteral("0"), QRect(100, ys[i + 1], 72, 16), valueFont, colours[i],
+                              Qt::AlignCenter);
+        (*values[i])->setObjectName(QString::fromUtf8(names[i]));
+    }
+    row->addWidget(counters);
+
+    // Help.
+    HelpText = new QLabel(
+        QStringLiteral("键盘操作：\n    0-A√,1-B×，2-C，3-D,4-上一题，6下一题，5-结束，回车-提交，F3即直接输入题号。"
+                       "提交：当你选择了“答对自动转到下一题”这选项时多选题需要点“提交”才会自动跳转到下一题。"
+                       "按F3后输入题号，如100回车后即可以自动跳到第100题）。"),
+        bar);
+    HelpText->setObjectName(QStringLiteral("HelpText"));
+    HelpText->setWordWrap(true);
+    HelpText->setFont(Skin::YouYuanPx(14));
+    HelpText->setContentsMargins(8, 8, 8, 8);
+    HelpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QuestionView::SetTextColor(HelpText, QColor(128, 128, 0));
+    row->addWidget(HelpText, 1);
+
+    // Navigation.
+    auto* navigation = new QWidget(bar);
+    navigation->setObjectName(QStringLiteral("NavigationBlock"));
+    navigation->setFixedWidth(409);
+    const QFont numberFont = Skin::YouYuanPx(19, true);
+    AddLabel(navigation, QStringLiteral("第"), QRect(18, 13, 24, 24), numberFont, Qt::black);
+    Place(View->题号, navigation, QRect(43, 13, 49, 24));
+    View->题号->setToolTip(QStringLiteral("点击我可以更改题号！"));
+    View->题号->setCursor(Qt::PointingHandCursor);
+    View->题号->installEventFilter(this);
+    AddLabel(navigation, QStringLiteral("题"), QRect(94, 13, 24, 24), numberFont, Qt::black);
+    更改题号 = new QLineEdit(navigation);
+    更改题号->setObjectName(QStringLiteral("更改题号"));
+    更改题号->setGeometry(43, 13, 49, 24);
+    更改题号->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), 更改题号));
+    更改题号->setFont(numberFont);
+    更改题号->setToolTip(QStringLiteral("更改题号后按回车键跳到对应题号显示对应题号信息！"));
+    更改题号->setAccessibleName(QStringLiteral("题号"));
+    QPalette fieldPalette = 更改题号->palette();
+    fieldPalette.setColor(QPalette::Base, QColor(234, 242, 251));
+    fieldPalette.setColor(QPalette::Text, QColor(255, 0, 0));
+    更改题号->setPalette(fieldPalette);
+    更改题号->installEventFilter(this);
+    更改题号->hide();
+    Place(View->当前答案, navigation, QRect(409 - 239 - 6, 8, 239, 33));
+    const std::array<QPoint, 4> answerPlaces{QPoint(14, 52), QPoint(66, 52), QPoint(14, 106), QPoint(66, 106)};
+    for (int i = 0; i < 4; ++i) {
+        Place(View->答题[i], navigation, QRect(answerPlaces[i], QSize(48, 48)));
+        connect(View->答题[i], &QPushButton::clicked, this, [this, i] { 答题Click(i + 1); });
+    }
+    上一题 = AddButton(navigation, "上一题", QRect(123, 52, 100, 48), "go-previous.png");
+    下一题 = AddButton(navigation, "下一题", QRect(231, 52, 100, 48), "go-next.png");
+    Place(View->提交, navigation, QRect(123, 106, 100, 48));
+    View->提交->setIcon(QIcon(QStringLiteral(":/icons/emblem-default.png")));
+    View->提交->setIconSize(QSize(24, 24));
+    结束 = AddButton(navigation, "结束", QRect(231, 106, 100, 48), "exit.png");
+    QuestionView::SetTextColor(结束, QColor(255, 0, 0));
+    删除错题 = new QPushButton(QStringLiteral("删除\n此题\n错题\n标记"), navigation);
+    删除错题->setObjectName(QStringLiteral("删除错题"));
+    删除错题->setAccessibleName(QStringLiteral("删除此题错题标记"));
+    删除错题->setGeometry(337, 52, 62, 102);
+    删除错题->setFont(Skin::YouYuanPx(14, true));
+    删除错题->setAutoDefault(false);
+    QuestionView::SetTextColor(删除错题, QColor(128, 0, 0));
+    删除错题->hide();
+    IsDD = new QCheckBox(QStringLiteral("答对自动转到下一题"), navigation);
+    IsDD->setObjectName(QStringLiteral("IsDD"));
+    IsDD->setGeometry(17, 167, 220, 22);
+    connect(上一题, &QPushButton::clicked, this, [this] { 上一题Click(); });
+    connect(下一题, &QPushButton::clicked, this, [this] { 下一题Click(); });
+    connect(View->提交, &QPushButton::clicked, this, [this] { 提交Click(); });
+    connect(结束, &QPushButton::clicked, this, [this] { 结束Click(); });
+    connect(删除错题, &QPushButton::clicked, this, [this] { 删除错题Click(); });
+    row->addWidget(navigation);
+
+    // Result.
+    auto* result = new QWidget(bar);
+    result->setObjectName(QStringLiteral("ResultBlock"));
+    result->setFixedWidth(210);
+    Place(View->答题结果, result, QRect(0, 0, 210, 97));
+    View->答题结果->setWordWrap(true);
+    Place(View->标准答案, result, QRect(0, 100, 210, 40));
+    Place(View->IsBZ, result, QRect(46, 167, 160, 22));
+    row->addWidget(result);
+
+    View->AnswerPanel->hide();
+    for (QPushButton* button : View->findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+}
+
+void TForm2::FormShow() {
+    if (const QScreen* target = screen())
+        setGeometry(target->availableGeometry());
+    FCanClose = false;
+    m_practising = true;
+    m_marks.Reset();
+    const int total = Engine.List.FLastIndex + 1;
+    总题数->setText(QString::number(total));
+    已答题数->setText(QStringLiteral("0"));
+    未答题数->setText(QString::number(total));
+    答对题数->setText(QStringLiteral("0"));
+    答错题数->setText(QStringLiteral("0"));
+    删除错题->setVisible(Engine.FReviewMode);
+    更改题号->hide();
+    Engine.List.FCurrentIndex = Engine.StartIndex();
+    ShowQuestion(Engine.List.FCurrentIndex);
+    qApp->installEventFilter(this);
+}
+
+void TForm2::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (event->spontaneous() || !m_practising)
+        return;
+    m_practising = false;
+    qApp->removeEventFilter(this);
+    Engine.FReviewMode = false;
+    Engine.FResume = false;
+    Engine.List.FCurrentIndex = 0;
+}
+
+void TForm2::closeEvent(QCloseEvent* event) {
+    if (!FCanClose) {
+        event->ignore();
+        Messages().Information(QStringLiteral("请按“结束”来结束本次练习！"));
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TForm2::reject() {
+    // Escape and the close box go the same way: only an ended practice closes.
+    if (!FCanClose) {
+        Messages().Information(QStringLiteral("请按“结束”来结束本次练习！"));
+        return;
+    }
+    QDialog::reject();
+}
+
+void TForm2::ShowQuestion(int index) {
+    View->ShowQuestion(index);
+    SyncAnswerButtons();
+}
+
+void TForm2::SyncAnswerButtons() {
+    for (size_t i = 0; i < 4; ++i) {
+        Engine.Pressed[i] = View->答题[i]->isChecked();
+        Engine.Captions[i] = View->答题[i]->text();
+    }
+    Engine.FQuestionKind = View->FQuestionKind;
+}
+
+void TForm2::ApplyAnswerButtons() {
+    for (size_t i = 0; i < 4; ++i) {
+        View->答题[i]->setChecked(Engine.Pressed[i]);
+        QuestionView::SetTextColor(View->答题[i],
+                                   Engine.Pressed[i] ? QuestionView::PressedColor() : QuestionView::ReleasedColor());
+    }
+}
+
+void TForm2::答题Click(int button) {
+    更改题号->hide();
+    // A click has already toggled the button itself; the engine holds what is
+    // pressed and the buttons are redrawn from it.
+    const QString answer = Engine.ToggleAnswer(button - 1);
+    ApplyAnswerButtons();
+    View->当前答案->setText(answer.isEmpty() ? QStringLiteral("您未答题!") : QStringLiteral("您选择的答案:") + answer);
+    if (View->提交->isEnabled())
+        return;
+    CheckAndMaybeAdvance();
+}
+
+void TForm2::提交Click() {
+    更改题号->hide();
+    CheckAndMaybeAdvance();
+}
+
+void TForm2::CheckAndMaybeAdvance() {
+    const bool right = Engine.CheckCurrentAnswer();
+    if (Engine.List.FCurrentQuestion && View->IsBZ->isChecked())
+        View->标准答案->setText(QStringLiteral("标准答案:") + Engine.List.FCurrentQuestion->RightAnswer);
+    else
+        View->标准答案->clear();
+    if (right && IsDD->isChecked())
+        下一题Click();
+    ShowVerdict(right);
+}
+
+void TForm2::ShowVerdict(bool right) {
+    View->答题结果->setText(right ? QStringLiteral("您答对了！") : QStringLiteral("您答错了！"));
+    QuestionView::SetTextColor(View->答题结果, right ? QuestionView::PressedColor() : QuestionView::WrongColor());
+}
+
+void TForm2::上一题Click() {
+    更改题号->hide();
+    SyncAnswerButtons();
+    if (Engine.MovePrevious())
+        ShowQuestion(Engine.List.FCurrentIndex);
+    UpdateCounters();
+}
+
+void TForm2::下一题Click() {
+    更改题号->hide();
+    SyncAnswerButtons();
+    if (Engine.MoveNext())
+        ShowQuestion(Engine.List.FCurrentIndex);
+    UpdateCounters();
+}
+
+void TForm2::UpdateCounters() {
+    const PracticeEngine::Counters counters = Engine.UpdateCounters();
+    已答题数->setText(QString::number(counters.answered));
+    未答题数->setText(QString::number(counters.unanswered));
+    答对题数->setText(QString::number(counters.correct));
+    答错题数->setText(QString::number(counters.wrong));
+}
+
+void TForm2::题号Click() {
+    更改题号->setText(View->题号->text());
+    更改题号->show();
+    更改题号->setFocus();
+    更改题号->selectAll();
+}
+
+void TForm2::更改题号Enter() {
+    // An empty field or a number outside the list keeps the question on
+    // display; the position never leaves the list.
+    bool ok = false;
+    const int number = 更改题号->text().toInt(&ok);
+    if (ok && number >= 1 && number <= Engine.List.FLastIndex + 1) {
+        Engine.List.FCurrentIndex = number - 1;
+        ShowQuestion(Engine.List.FCurrentIndex);
+    }
+    更改题号->hide();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == 更改题号 && event->type() == QEvent::FocusOut) {
+        更改题号->hide();
+        return false;
+    }
+    if (watched == View->题号 && event->type() == QEvent::MouseButtonRelease) {
+        题号Click();
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress || !isVisible())
+        return false;
+    // The window looks at every key before the control that has the focus,
+    // once per key: at the first receiver, the focused widget (or the window).
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    const bool firstReceiver = focus && focus->window() == this ? widget == focus : widget == this;
+    if (!firstReceiver)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == 更改题号 && IsEnter(key)) {
+        if (View->提交->isEnabled())
+            提交Click();
+        更改题号Enter();
+        return true;  // the field's own Enter handling is the jump just made
+    }
+    HandleKey(key, watched);
+    return false;
+}
+
+void TForm2::HandleKey(QKeyEvent* key, QObject*) {
+    if (key->key() == Qt::Key_F3) {
+        题号Click();
+        return;
+    }
+    if (IsEnter(key)) {
+        if (View->提交->isEnabled())
+            提交Click();
+        return;
+    }
+    if (!(key->modifiers() & Qt::KeypadModifier) || !更改题号->isHidden())
+        return;
+    switch (key->key()) {
+    case Qt::Key_0:
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3: {
+        const int button = key->key() - Qt::Key_0;
+        // A digit for a button the question does not show does nothing.
+        if (!View->答题[button]->isHidden())
+            答题Click(button + 1);
+        break;
+    }
+    case Qt::Key_4:
+        上一题Click();
+        break;
+    case Qt::Key_5:
+        结束Click();
+        break;
+    case Qt::Key_6:
+        下一题Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm2::结束Click() {
+    更改题号->hide();
+    if (!m_result) {
+        FCanClose = true;
+        close();
+        return;
+    }
+    FinishPractice();
+    m_result->OnConfirm = [this](bool saveProgress) { ConfirmEnd(saveProgress); };
+    m_result->exec();
+    m_result->OnConfirm = nullptr;
+    if (FCanClose)
+        close();
+}
+
+void TForm2::FinishPractice() {
+    const PracticeMarks::Summary summary = m_marks.Write(*dm, Engine.List);
+    m_result->信息->setText(QStringLiteral("还有") + QString::number(summary.unanswered) +
+                            QStringLiteral("道题未答题，是否要结束本次练习？"));
+    m_result->结果->setText(QStringLiteral("本次练习，总计") + QString::number(Engine.List.Count()) +
+                            QStringLiteral("道题，答对") + QString::number(summary.right) + QStringLiteral("道题"));
+}
+
+void TForm2::ConfirmEnd(bool saveProgress) {
+    if (saveProgress && !Engine.FReviewMode) {
+        try {
+            SaveProgress(*dm, Engine.FProgressName, Engine.List.FCurrentIndex);
+        } catch (const DbError& e) {
+            Messages().Warning(QStringLiteral("保存当前进度失败，原因：") + e.Message());
+        }
+    }
+    FCanClose = true;
+}
+
+void TForm2::删除错题Click() {
+    if (!Messages().Question(QStringLiteral("是否要删除当前试题的错题标示？")))
+        return;
+    if (m_marks.Delete(*dm, Engine.List, Engine.List.FCurrentIndex))
+        Messages().Information(QStringLiteral("删除当前题错题标示成功，重新进入错题复习后生效！"));
+}

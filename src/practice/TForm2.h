@@ -1,9 +1,9 @@
 #pragma once
 
 #include "PracticeEngine.h"
+#include "PracticeMarks.h"
 
 #include <QDialog>
-#include <array>
 
 class QCheckBox;
 class QLabel;
@@ -39,6 +39,7 @@ public:
     QLabel* 未答题数 = nullptr;
     QLabel* 答对题数 = nullptr;
     QLabel* 答错题数 = nullptr;
+    QLabel* HelpText = nullptr;
     QLineEdit* 更改题号 = nullptr;
     QPushButton* 上一题 = nullptr;
     QPushButton* 下一题 = nullptr;
@@ -52,10 +53,32 @@ public:
     void 上一题Click();
     void 下一题Click();
     void 题号Click();
+    void 更改题号Enter();
     void 结束Click();
     void 删除错题Click();
+    void UpdateCounters();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // ...
+    void BuildBottomBar();
+    void FormShow();
+    void ShowQuestion(int index);
+    void SyncAnswerButtons();
+    void ApplyAnswerButtons();
+    void ShowVerdict(bool right);
+    void CheckAndMaybeAdvance();
+    void HandleKey(QKeyEvent* key, QObject* receiver);
+    void FinishPractice();
+    void ConfirmEnd(bool saveProgress);
+
+    PracticeMarks m_marks;
     TForm10* m_result = nullptr;
+    const QEvent* m_lastKey = nullptr;
+    bool m_practising = false;
 };

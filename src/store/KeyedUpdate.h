@@ -11,6 +11,9 @@ struct KeyedUpdate {
     struct Row {
         QString key;
         QList<QPair<QString, QVariant>> fields;  // field name, new value
+        // Fields raised by an amount in the same write (null counts as 0);
+        // on an appended row they start at the amount.
+        QList<QPair<QString, qint64>> increments = {};
     };
 
     QString table;

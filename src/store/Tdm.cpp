@@ -97,15 +97,22 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update) {
             QStringList names;
             for (const auto& field : row.fields)
                 names << field.first;
+            QStringList raised;
+            for (const auto& increment : row.increments)
+                raised << increment.first;
+            // Statements are keyed by the fields they set: assigned, then raised.
+            const QStringList shape = names + QStringList{QStringLiteral("+")} + raised;
             if (const auto rowid = locator.Find(row.key)) {
-                if (names.isEmpty())
+                if (names.isEmpty() && raised.isEmpty())
                     continue;
-                auto it = updates.find(names);
+                auto it = updates.find(shape);
                 if (it == updates.end()) {
                     QStringList assignments;
                     for (const QString& name : names)
                         assignments << QuoteIdentifier(name) + QStringLiteral(" = ?");
-                    it = updates.emplace(names, DB.Prepare(QStringLiteral("update %1 set %2 where rowid = ?")
+                    for (const QString& name : raised)
+                        assignments << QStringLiteral("%1 = coalesce(%1, 0) + ?").arg(QuoteIdentifier(name));
+                    it = updates.emplace(shape, DB.Prepare(QStringLiteral("update %1 set %2 where rowid = ?")
                                                                .arg(table, assignments.join(QStringLiteral(", ")))))
                              .first;
                 }
@@ -114,16 +121,18 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update) {
                 int index = 1;
                 for (const auto& field : row.fields)
                     statement.Bind(index++, field.second);
+                for (const auto& increment : row.increments)
+                    statement.Bind(index++, increment.second);
                 statement.Bind(index, *rowid);
                 statement.Step();
             } else if (update.appendMissing) {
-                auto it = inserts.find(names);
+                auto it = inserts.find(shape);
                 if (it == inserts.end()) {
                     QStringList columns{QuoteIdentifier(update.keyField)};
-                    for (const QString& name : names)
+                    for (const QString& name : names + raised)
                         columns << QuoteIdentifier(name);
                     QStringList marks(columns.size(), QStringLiteral("?"));
-                    it = inserts.emplace(names, DB.Prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                    it = inserts.emplace(shape, DB.Prepare(QStringLiteral("insert into %1 (%2) values (%3)")
                                                                .arg(table, columns.join(QStringLiteral(", ")),
                                                                     marks.join(QStringLiteral(", ")))))
                              .first;
@@ -134,6 +143,8 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update) {
                 int index = 2;
                 for (const auto& field : row.fields)
                     statement.Bind(index++, field.second);
+                for (const auto& increment : row.increments)
+                    statement.Bind(index++, increment.second);
                 statement.Step();
                 locator.Remember(row.key, sqlite3_last_insert_rowid(DB.Handle()));
             }
