@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""Writes the small Flash movie used by the sample question bank.
+"""Writes the small Flash movies used by the sample question bank.
 
-The movie (uncompressed SWF, version 8, 320x240, 12 fps, 36 frames) shows a
-fire extinguisher spraying at the base of a flame; the flame shrinks while
+extinguisher (uncompressed SWF, version 8, 320x240, 12 fps, 36 frames) shows
+a fire extinguisher spraying at the base of a flame; the flame shrinks while
 the spray moves from the nozzle to the base of the fire and an arrow
 points at the base.
 
-Usage: python3 samples/tools/make_swf.py samples/bank/media/extinguisher.swf
-Only the Python standard library is used.
+evacuation (uncompressed SWF, version 8, 320x240, 12 fps, 72 frames) shows a
+person walking along a smoky corridor, bent low, past green floor arrows to
+the exit door, and through it. It carries a little ActionScript 2: the first
+frame sets variables, the last one counts the rounds and traces a line.
+
+Usage: python3 samples/tools/make_swf.py [extinguisher|evacuation] OUTPUT.swf
+(the movie defaults to extinguisher). Only the Python standard library is used.
 """
 import math
 import struct
@@ -22,6 +27,7 @@ SWF_VERSION = 8
 # tag codes
 END, SHOW_FRAME, DEFINE_SHAPE, SET_BACKGROUND_COLOR = 0, 1, 2, 9
 PLACE_OBJECT2, FILE_ATTRIBUTES = 26, 69
+DO_ACTION = 12
 
 
 class BitWriter:
@@ -291,14 +297,165 @@ def build():
     return b"FWS" + bytes([SWF_VERSION]) + struct.pack("<I", length) + body
 
 
+# --- evacuation -------------------------------------------------------------
+
+EVAC_FRAMES = 72
+# character ids
+(WALL, FLOOR, DOOR, SIGN, FLOOR_ARROW, SMOKE, BODY, LEGS_A, LEGS_B,
+ WALL_PIECE) = range(1, 11)
+DOOR_X = 262            # left edge of the door opening (pixels)
+WALK_START, WALK_END = 16, 300
+
+
+def place_replace(depth, char_id, tx=0, ty=0, scale=None):
+    """Swaps the character at depth for another one, keeping the depth."""
+    body = bytearray([0x07])  # move, has character, has matrix
+    body += struct.pack("<HH", depth, char_id)
+    body += matrix(tx, ty, scale)
+    return tag(PLACE_OBJECT2, bytes(body))
+
+
+def actions(*records):
+    """A DoAction tag from (code, payload) records; the end marker is added."""
+    body = bytearray()
+    for code, payload in records:
+        body.append(code)
+        if code >= 0x80:
+            body += struct.pack("<H", len(payload)) + payload
+    body.append(0)
+    return tag(DO_ACTION, bytes(body))
+
+
+def push_string(text):
+    return (0x96, b"\x00" + text.encode("utf-8") + b"\x00")
+
+
+def push_int(value):
+    return (0x96, b"\x07" + struct.pack("<i", value))
+
+
+GET_VARIABLE, SET_VARIABLE, INCREMENT, TRACE = 0x1C, 0x1D, 0x50, 0x26
+
+
+def build_evacuation():
+    tags = [
+        tag(FILE_ATTRIBUTES, struct.pack("<I", 0)),
+        tag(SET_BACKGROUND_COLOR, rgb(0xECEFF1)),
+        # scene = "corridor"; rounds = 0;
+        actions(push_string("scene"), push_string("corridor"), (SET_VARIABLE, b""),
+                push_string("rounds"), push_int(0), (SET_VARIABLE, b"")),
+        # back wall with a skirting board
+        define_shape(WALL, [0xCFD8DC, 0x90A4AE], [
+            (1, poly([(0, 60), (320, 60), (320, 190), (0, 190)])),
+            (2, poly([(0, 184), (320, 184), (320, 190), (0, 190)])),
+        ]),
+        define_shape(FLOOR, [0xA1887F, 0x8D6E63], [
+            (1, poly([(0, 190), (320, 190), (320, 240), (0, 240)])),
+            (2, poly([(0, 190), (320, 190), (320, 193), (0, 193)])),
+        ]),
+        # door frame and the bright opening
+        define_shape(DOOR, [0x1B5E20, 0xC8E6C9], [
+            (1, poly([(DOOR_X - 6, 104), (DOOR_X + 46, 104), (DOOR_X + 46, 190),
+                      (DOOR_X - 6, 190)])),
+            (2, poly([(DOOR_X, 110), (DOOR_X + 40, 110), (DOOR_X + 40, 190), (DOOR_X, 190)])),
+        ]),
+        # exit sign: green box with a white arrow pointing at the door
+        define_shape(SIGN, [0x2E7D32, 0xFFFFFF], [
+            (1, poly([(226, 70), (300, 70), (300, 96), (226, 96)])),
+            (2, poly([(236, 80), (272, 80), (272, 74), (290, 83), (272, 92), (272, 86),
+                      (236, 86)])),
+        ]),
+        # one chevron of the floor guidance line
+        define_shape(FLOOR_ARROW, [0x43A047], [
+            (1, poly([(0, -8), (8, -8), (18, 0), (8, 8), (0, 8), (10, 0)])),
+        ]),
+        define_shape(SMOKE, [0x78909C], [(1, circle(0, 0, 16))]),
+        # the person, bent low: head, body and an arm pointing ahead
+        define_shape(BODY, [0xFFCC80, 0x1E88E5, 0x1565C0], [
+            (1, circle(6, -52, 8, 16)),
+            (2, poly([(-10, -44), (10, -46), (14, -26), (-6, -22)])),
+            (3, poly([(8, -42), (26, -36), (25, -32), (7, -36)])),
+        ]),
+        # legs in two poses, swapped to walk
+        define_shape(LEGS_A, [0x37474F], [
+            (1, poly([(-6, -24), (0, -24), (-10, 0), (-17, 0)])),
+            (1, poly([(4, -25), (10, -25), (16, 0), (9, 0)])),
+        ]),
+        define_shape(LEGS_B, [0x37474F], [
+            (1, poly([(-4, -24), (2, -24), (2, 0), (-5, 0)])),
+            (1, poly([(2, -25), (8, -25), (6, 0), (-1, 0)])),
+        ]),
+        # the wall right of the door, in front of anyone who went through it
+        define_shape(WALL_PIECE, [0xCFD8DC, 0x90A4AE, 0x1B5E20], [
+            (1, poly([(DOOR_X + 46, 104), (320, 104), (320, 190), (DOOR_X + 46, 190)])),
+            (2, poly([(DOOR_X + 46, 184), (320, 184), (320, 190), (DOOR_X + 46, 190)])),
+            (3, poly([(DOOR_X + 40, 104), (DOOR_X + 46, 104), (DOOR_X + 46, 190),
+                      (DOOR_X + 40, 190)])),
+        ]),
+        place(1, WALL),
+        place(2, FLOOR),
+        place(3, DOOR),
+        place(4, SIGN),
+    ]
+
+    arrows = 6
+    smokes = 3
+    for frame in range(EVAC_FRAMES):
+        # floor chevrons slide towards the door, one spacing every 12 frames
+        for i in range(arrows):
+            x = 10 + 42 * ((i + (frame % 12) / 12.0) % arrows)
+            ax, ay = px(x, 216)
+            tags.append(place(10 + i, FLOOR_ARROW if frame == 0 else None, ax, ay))
+
+        # smoke drifts under the ceiling and grows
+        for i in range(smokes):
+            u = ((frame / 36.0) + i / smokes) % 1.0
+            sx, sy = px(-10 + 200 * u, 70 + 8 * math.sin(2 * math.pi * (u + i / 3.0)))
+            grow = 0.8 + 1.2 * u
+            tags.append(place(20 + i, SMOKE if frame == 0 else None, sx, sy, (grow, grow)))
+
+        # the person walks from the left to the door and through it
+        t = min(1.0, frame / (EVAC_FRAMES - 8))
+        bx, by = px(WALK_START + (WALK_END - WALK_START) * t, 190)
+        tags.append(place(30, BODY if frame == 0 else None, bx, by))
+        legs = LEGS_A if (frame // 3) % 2 == 0 else LEGS_B
+        if frame == 0:
+            tags.append(place(31, legs, bx, by))
+        else:
+            tags.append(place_replace(31, legs, bx, by))
+        if frame == 0:
+            tags.append(place(40, WALL_PIECE))
+        if frame == EVAC_FRAMES - 1:
+            # rounds = rounds + 1; trace("exit reached");
+            tags.append(actions(push_string("rounds"), push_string("rounds"),
+                                (GET_VARIABLE, b""), (INCREMENT, b""), (SET_VARIABLE, b""),
+                                push_string("exit reached"), (TRACE, b"")))
+        tags.append(tag(SHOW_FRAME))
+    tags.append(tag(END))
+
+    body = rect(0, WIDTH * TWIPS, 0, HEIGHT * TWIPS)
+    body += struct.pack("<HH", FRAME_RATE << 8, EVAC_FRAMES)
+    body += b"".join(tags)
+    length = 8 + len(body)
+    return b"FWS" + bytes([SWF_VERSION]) + struct.pack("<I", length) + body
+
+
+MOVIES = {"extinguisher": (build, FRAME_COUNT), "evacuation": (build_evacuation, EVAC_FRAMES)}
+
+
 def main(argv):
-    if len(argv) != 2:
-        sys.stderr.write("usage: make_swf.py OUTPUT.swf\n")
+    args = argv[1:]
+    name = "extinguisher"
+    if len(args) == 2 and args[0] in MOVIES:
+        name = args.pop(0)
+    if len(args) != 1:
+        sys.stderr.write("usage: make_swf.py [extinguisher|evacuation] OUTPUT.swf\n")
         return 2
-    data = build()
-    with open(argv[1], "wb") as f:
+    make, frames = MOVIES[name]
+    data = make()
+    with open(args[0], "wb") as f:
         f.write(data)
-    print("%s: %d bytes, %d frames" % (argv[1], len(data), FRAME_COUNT))
+    print("%s: %d bytes, %d frames" % (args[0], len(data), frames))
     return 0
 
 

@@ -3,7 +3,12 @@
 
 #include <QApplication>
 
+#include <unistd.h>
+
 int main(int argc, char* argv[]) {
+    // Chromium will not start its sandbox as root, and the web views would stay blank.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The web views of documents and movies need a shared GL context set up before the app.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

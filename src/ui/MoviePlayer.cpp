@@ -1,15 +1,238 @@
 #include "MoviePlayer.h"
 
-// Placeholder until the web-engine player lands: loads nothing, plays nothing.
-class MoviePlayer::Engine {};
+#include "MoviePage.h"
+#include "SwfInfo.h"
+#include "SwfWrapper.h"
 
-MoviePlayer::MoviePlayer(QWidget* parent) : QWidget(parent) {}
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include <utility>
+
+namespace {
+
+constexpr char kPageName[] = "MoviePage.html";
+
+// The page and Ruffle sit in ruffle/ beside the program; tests run from
+// elsewhere in the build tree and use the copy the build made.
+QString PageFile() {
+    QStringList folders{QCoreApplication::applicationDirPath() + QStringLiteral("/ruffle")};
+#ifdef QEXAM_RUFFLE_BUILD_DIR
+    folders << QStringLiteral(QEXAM_RUFFLE_BUILD_DIR);
+#endif
+    for (const QString& folder : folders) {
+        const QString page = QDir(folder).filePath(QLatin1String(kPageName));
+        if (QFileInfo::exists(page)) return page;
+    }
+    return {};
+}
+
+// "name(a, b, ...)" with each argument a JavaScript literal.
+QString Call(const char* function, const QJsonArray& arguments) {
+    QByteArray list = QJsonDocument(arguments).toJson(QJsonDocument::Compact);
+    list = list.mid(1, list.size() - 2);
+    return QString::fromLatin1(function) + QLatin1Char('(') + QString::fromUtf8(list) + QLatin1Char(')');
+}
+
+}  // namespace
+
+// The web view, and the state of the movie in it. Commands made before the
+// movie is ready only record what is wanted; it is applied once the page
+// says the movie is ready.
+class MoviePlayer::Engine : public QWebEngineView {
+public:
+    explicit Engine(MoviePlayer* owner);
+
+    void Load(const QString& path, const QByteArray& bytes);
+    void Unload();
+    void Play();
+    void Pause();
+    void GotoFrame(int frame);
+
+    int CurrentFrame() const { return m_frame; }
+    bool IsPlaying() const { return m_playing; }
+    bool IsReady() const { return m_ready; }
+
+private:
+    void Run(const QString& script);
+    void PageLoaded(bool ok);
+    void MessageReceived(const QJsonObject& message);
+    void Failed();
+
+    MoviePlayer* m_owner;
+    MoviePage* m_page;
+    bool m_pageLoaded = false;
+    bool m_pageFailed = false;
+    QString m_pendingScript;  // the latest load or unload, until the page is there
+    bool m_loadPending = false;
+
+    int m_generation = 0;  // tells reports about an earlier movie apart
+    bool m_ready = false;
+    bool m_playing = false;
+    int m_frame = 0;
+
+    bool m_wantPlaying = false;
+    int m_wantFrame = 0;
+};
+
+MoviePlayer::Engine::Engine(MoviePlayer* owner)
+    : QWebEngineView(owner), m_owner(owner), m_page(new MoviePage(this)) {
+    // The window's play bar is the only control.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setAcceptDrops(false);
+    setPage(m_page);
+    connect(m_page, &MoviePage::messageReceived, this,
+            [this](const QJsonObject& message) { MessageReceived(message); });
+    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) { PageLoaded(ok); });
+
+    const QString page = PageFile();
+    if (page.isEmpty())
+        m_pageFailed = true;
+    else
+        m_page->load(QUrl::fromLocalFile(page));
+}
+
+void MoviePlayer::Engine::Load(const QString& path, const QByteArray& bytes) {
+    ++m_generation;
+    m_ready = false;
+    m_playing = false;
+    m_frame = 0;
+    m_wantPlaying = false;
+    m_wantFrame = 0;
+
+    const std::optional<SwfInfo> info = SwfInfo::Read(bytes);
+    if (!info || m_pageFailed) {
+        Run(QStringLiteral("qexamUnload()"));
+        Failed();
+        return;
+    }
+    const QString url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const QString wrapper =
+        info->UsesOldScript() ? QString::fromLatin1(SwfWrapper::Build(*info, url).toBase64()) : QString();
+    const QString background = QColor(info->background.value_or(qRgb(255, 255, 255))).name();
+    Run(Call("qexamLoad", {m_generation, url, wrapper, background}));
+}
+
+void MoviePlayer::Engine::Unload() {
+    ++m_generation;
+    m_ready = false;
+    m_playing = false;
+    m_frame = 0;
+    Run(QStringLiteral("qexamUnload()"));
+}
+
+void MoviePlayer::Engine::Play() {
+    m_wantPlaying = true;
+    if (m_ready) Run(Call("qexamPlay", {m_generation}));
+}
+
+void MoviePlayer::Engine::Pause() {
+    m_wantPlaying = false;
+    if (m_ready) Run(Call("qexamPause", {m_generation}));
+}
+
+void MoviePlayer::Engine::GotoFrame(int frame) {
+    m_wantFrame = qMax(0, frame);
+    if (m_ready) Run(Call("qexamGoto", {m_generation, m_wantFrame, m_wantPlaying}));
+}
+
+void MoviePlayer::Engine::Run(const QString& script) {
+    if (m_pageLoaded) {
+        m_page->runJavaScript(script);
+    } else {
+        m_pendingScript = script;
+        m_loadPending = script.startsWith(QLatin1String("qexamLoad"));
+    }
+}
+
+void MoviePlayer::Engine::PageLoaded(bool ok) {
+    if (m_pageLoaded) return;  // the page never navigates; a second report means nothing
+    if (!ok) {
+        m_pageFailed = true;
+        if (m_loadPending) Failed();
+        return;
+    }
+    m_pageLoaded = true;
+    if (!m_pendingScript.isEmpty()) m_page->runJavaScript(std::exchange(m_pendingScript, QString()));
+}
+
+void MoviePlayer::Engine::MessageReceived(const QJsonObject& message) {
+    if (message.value(QLatin1String("gen")).toInt() != m_generation) return;
+    const QString event = message.value(QLatin1String("event")).toString();
+    if (event == QLatin1String("ready")) {
+        m_ready = true;
+        Run(Call("qexamGoto", {m_generation, m_wantFrame, m_wantPlaying}));
+        emit m_owner->movieLoaded(true);
+    } else if (event == QLatin1String("failed")) {
+        m_ready = false;
+        m_playing = false;
+        emit m_owner->movieLoaded(false);
+    } else if (event == QLatin1String("state")) {
+        m_playing = message.value(QLatin1String("playing")).toBool();
+        m_frame = message.value(QLatin1String("frame")).toInt();
+    }
+}
+
+// Reported from the event loop, as a page failure would be, so that callers
+// see the same order of events whatever the cause.
+void MoviePlayer::Engine::Failed() {
+    const int generation = m_generation;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == m_generation) emit m_owner->movieLoaded(false);
+    });
+}
+
+MoviePlayer::MoviePlayer(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
 MoviePlayer::~MoviePlayer() = default;
-bool MoviePlayer::LoadMovie(const QString&) { return false; }
-void MoviePlayer::Play() {}
-void MoviePlayer::Pause() {}
-void MoviePlayer::Stop() {}
-void MoviePlayer::GotoFrame(int) {}
-int MoviePlayer::CurrentFrame() const { return 0; }
-bool MoviePlayer::IsPlaying() const { return false; }
-bool MoviePlayer::IsReady() const { return false; }
+
+bool MoviePlayer::LoadMovie(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_movie.clear();
+        if (m_engine) m_engine->Unload();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    m_movie = path;
+    if (!m_engine) {
+        m_engine = new Engine(this);
+        layout()->addWidget(m_engine);
+    }
+    m_engine->Load(path, bytes);
+    return true;
+}
+
+void MoviePlayer::Play() {
+    if (m_engine) m_engine->Play();
+}
+
+void MoviePlayer::Pause() {
+    if (m_engine) m_engine->Pause();
+}
+
+void MoviePlayer::Stop() {
+    if (m_engine) m_engine->Pause();
+}
+
+void MoviePlayer::GotoFrame(int frame) {
+    if (m_engine) m_engine->GotoFrame(frame);
+}
+
+int MoviePlayer::CurrentFrame() const { return m_engine ? m_engine->CurrentFrame() : 0; }
+
+bool MoviePlayer::IsPlaying() const { return m_engine ? m_engine->IsPlaying() : false; }
+
+bool MoviePlayer::IsReady() const { return m_engine ? m_engine->IsReady() : false; }

@@ -10,7 +10,13 @@
 // players together can record them with a fake.
 //
 // Commands are asynchronous underneath; the state getters report the last
-// state the player confirmed. Frames are counted from 0.
+// state the player confirmed, so right after a command they may still tell
+// the state before it. Commands given while the movie loads are kept and
+// applied once it is ready. Frames are counted from 0.
+//
+// Movies in the newer script engine (version 3) cannot be sent to a frame:
+// GotoFrame(0) starts them over, other frames are ignored, and CurrentFrame
+// is an estimate from the time played.
 class MoviePlayer : public QWidget {
     Q_OBJECT
 

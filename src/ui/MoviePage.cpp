@@ -1,0 +1,36 @@
+#include "MoviePage.h"
+
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QWebEngineSettings>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcMovie, "qexam.movie", QtWarningMsg)
+
+const QLatin1String kMarker("qexam-movie:");
+
+}  // namespace
+
+// The default profile keeps nothing on disk, which suits a page that only
+// ever shows local files.
+MoviePage::MoviePage(QObject* parent) : QWebEnginePage(parent) {
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    // A movie's sounds start with it, not after a click into the page.
+    settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+}
+
+void MoviePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                         int lineNumber, const QString& sourceId) {
+    if (message.startsWith(kMarker)) {
+        const QJsonDocument document = QJsonDocument::fromJson(message.sliced(kMarker.size()).toUtf8());
+        if (document.isObject()) emit messageReceived(document.object());
+        return;
+    }
+    // The player talks a lot, and a movie's own errors are not the program's.
+    if (level == ErrorMessageLevel)
+        qCInfo(lcMovie, "%s:%d: %s", qUtf8Printable(sourceId), lineNumber, qUtf8Printable(message));
+    else
+        qCDebug(lcMovie, "%s:%d: %s", qUtf8Printable(sourceId), lineNumber, qUtf8Printable(message));
+}

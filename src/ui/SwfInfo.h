@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QRgb>
+
+#include <optional>
+
+// What the header and the first frame's tags of a Flash movie tell: enough to
+// decide how to play it and to build a wrapper movie of the same size and pace.
+struct SwfInfo {
+    int version = 0;
+    // LZMA-compressed movies (SWF 13 and later) are not looked into: only
+    // version is known for them, and they never carry the older script engine.
+    bool lzma = false;
+    int xMin = 0, xMax = 0, yMin = 0, yMax = 0;  // stage, in twips
+    quint16 frameRate = 0;                       // 8.8 fixed point frames per second
+    int frameCount = 0;
+    bool actionScript3 = false;
+    std::optional<QRgb> background;
+
+    // Null when the bytes are not a Flash movie at all.
+    static std::optional<SwfInfo> Read(const QByteArray& file);
+
+    // The movie's own timeline can be driven from a wrapper: script engine 1/2.
+    bool UsesOldScript() const { return !lzma && !actionScript3; }
+    double FramesPerSecond() const { return frameRate / 256.0; }
+};
