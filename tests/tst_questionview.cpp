@@ -1,5 +1,8 @@
 #include "BankFixture.h"
+#include "FakeMoviePlayer.h"
+#include "ModalDriver.h"
 #include "TestMedia.h"
+#include "ui/TForm13.h"
 #include "lists/QuestionList.h"
 #include "store/Tdm.h"
 #include "ui/MediaFolder.h"
@@ -261,6 +264,64 @@ private slots:
         QCOMPARE(selected, QPoint(11, 3));
         QCOMPARE(view.CurrentCardRow, 3);
         QCOMPARE(view.CurrentCardCol, 11);
+    }
+
+    // A movie question writes its file, loads both players and starts them;
+    // the play bar drives both, and only this window's stop rewinds its next play.
+    void moviePlayBar() {
+        m_bank->Insert("BankTestPic", {{"TitleID", "SWF"}, {"TitlePic", QByteArray("FWS movie bytes")}});
+        QuestionList list;
+        list.FQuestions.push_back(Record("单选", "甲|乙"));
+        list.At(0).AskID = "SWF";
+        list.At(0).FileExt = ".swf";
+        list.FQuestions.push_back(Record("单选", "丙|丁"));
+        list.FinishLoad();
+        TForm13 viewer;
+        auto* viewerPlayer = new FakeMoviePlayer;
+        viewer.ReplacePlayer(std::unique_ptr<MoviePlayer>(viewerPlayer));
+        QuestionView view(Mode::Exam);
+        auto* player = new FakeMoviePlayer;
+        view.ReplacePlayer(std::unique_ptr<MoviePlayer>(player));
+        view.SetViewer(&viewer);
+        view.SetList(&list);
+
+        view.ShowQuestion(0);
+        QVERIFY(!view.FMoviePath.isEmpty());
+        QVERIFY(view.FMoviePath.startsWith(MediaFolder::Path()));
+        QVERIFY(view.FMoviePath.endsWith(".swf"));
+        QFile written(view.FMoviePath);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("FWS movie bytes"));
+        QVERIFY(!view.PlaySWF->isHidden());
+        QVERIFY(!view.播控版->isHidden());
+        const QString load = "load:" + view.FMoviePath;
+        QCOMPARE(player->log, (QStringList{load, load, "play"}));
+        QCOMPARE(viewerPlayer->log, (QStringList{load, load, "play"}));
+
+        player->log.clear();
+        viewerPlayer->log.clear();
+        view.停止Click();
+        QVERIFY(view.FMovieStopped);
+        view.播放Click();
+        QVERIFY(!view.FMovieStopped);
+        QCOMPARE(player->log, (QStringList{"stop", load, "goto:0", "play"}));
+        QCOMPARE(viewerPlayer->log, (QStringList{"stop", load, "goto:0", "play"}));
+        player->log.clear();
+        viewerPlayer->log.clear();
+        view.暂停Click();
+        view.播放Click();  // no stop before: no rewind
+        view.重播Click();
+        QCOMPARE(player->log, (QStringList{"pause", load, "play", "goto:0", "play"}));
+
+        // A question without a movie hides the player and forgets the path, without stopping it.
+        player->log.clear();
+        view.ShowQuestion(1);
+        QVERIFY(view.PlaySWF->isHidden());
+        QVERIFY(view.播控版->isHidden());
+        QVERIFY(view.FMoviePath.isEmpty());
+        QVERIFY(player->log.isEmpty());
+        view.播放Click();
+        QVERIFY(player->log.isEmpty());
     }
 
     // Movie files go to a folder only this user can enter, under names that

@@ -220,6 +220,21 @@ void QuestionView::BuildAnswerPanel() {
     AnswerPanel->setFixedHeight(practice ? 200 : 96);
 }
 
+void QuestionView::ReplacePlayer(std::unique_ptr<MoviePlayer> player) {
+    auto* media = static_cast<QVBoxLayout*>(MediaPanel->layout());
+    const int index = media->indexOf(PlaySWF);
+    std::unique_ptr<MoviePlayer> old(PlaySWF);
+    media->removeWidget(old.get());
+    PlaySWF = player.release();
+    PlaySWF->setParent(MediaPanel);
+    PlaySWF->setObjectName(QStringLiteral("PlaySWF"));
+    PlaySWF->setAccessibleName(QStringLiteral("动画"));
+    PlaySWF->setVisible(!old->isHidden());
+    media->insertWidget(index, PlaySWF, 1);
+    if (m_viewer)
+        m_viewer->SetOpener(CallerId(), PlaySWF, [this] { return FMoviePath; });
+}
+
 void QuestionView::SetViewer(TForm13* viewer) {
     m_viewer = viewer;
     if (m_viewer)

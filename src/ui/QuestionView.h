@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QPushButton;
@@ -29,6 +30,8 @@ public:
     int CallerId() const { return m_mode == Mode::Practice ? 0 : 1; }
 
     void SetList(QuestionList* list) { m_list = list; }
+    // Puts another player in PlaySWF's place (tests record the commands with a fake).
+    void ReplacePlayer(std::unique_ptr<MoviePlayer> player);
     void SetViewer(TForm13* viewer);
     // Exam: called with the card cell of each question shown.
     std::function<void(int row, int col)> SelectCardCell;
