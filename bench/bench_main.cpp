@@ -1,5 +1,8 @@
 // Times the program's data operations on generated banks against the same
 // work done with the plain SQLite C API, and prints the ratios.
+#include "lists/PracticeLoaders.h"
+#include "lists/QuestionList.h"
+#include "practice/PracticeMarks.h"
 #include "store/BankKey.h"
 #include "store/BankSchema.h"
 #include "store/SqlDatabase.h"
@@ -28,6 +31,7 @@ void MakeBank(const QString& path, int questions, bool withIndexes) {
         "TitleAnalysis, FilesExt, IsFiles, TopicTypes, ExamName, Sections, Subjects, ErrorNum, ErrorTitle) "
         "values (?, ?, ?, ?, '1', 'A', ?, '', '', '章节练习', ?, ?, '01', 0, '')"));
     const QStringList types{QStringLiteral("单选"), QStringLiteral("多选"), QStringLiteral("判断")};
+    // Twenty practice banks of questions / 20 each, types in turn.
     for (int i = 0; i < questions; ++i) {
         insert.Reset();
         insert.Bind({Key(i),
@@ -83,6 +87,47 @@ void PlainMarks(sqlite3* db, int questions, int changes, int run) {
     sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
 }
 
+struct PlainRecord {
+    QString id, title, items, type, value, answer, analysis, ext;
+};
+
+// The bank practice's three statements, stepped with the C API and copied into strings.
+std::vector<PlainRecord> PlainBankLoad(sqlite3* db, const QByteArray& bank) {
+    std::vector<PlainRecord> records;
+    for (const char* type : {"单选", "多选", "判断"}) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db,
+                           "select * from BankTestlib where TopicTypes like '%练习%' and ExamName=? and QuestionTypes=?",
+                           -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, bank.constData(), int(bank.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, type, -1, SQLITE_STATIC);
+        auto text = [stmt](int column) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                     sqlite3_column_bytes(stmt, column));
+        };
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            records.push_back({text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
+        sqlite3_finalize(stmt);
+    }
+    return records;
+}
+
+// Marks of wrong answers as plain keyed updates in one transaction.
+void PlainWrongMarks(sqlite3* db, const QStringList& keys) {
+    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "update BankTestlib set ErrorNum = ErrorNum + 1, ErrorTitle = 'Y' where TitleID = ?", -1,
+                       &stmt, nullptr);
+    for (const QString& key : keys) {
+        const QByteArray utf8 = key.toUtf8();
+        sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+}
+
 void PrintRow(const char* operation, const char* size, double ours, double baseline) {
     std::printf("%-44s %-22s %10.1f %10.1f %7.2fx\n", operation, size, ours, baseline, ours / baseline);
 }
@@ -122,7 +167,30 @@ int main(int argc, char* argv[]) {
 
     PrintRow("marks: 10,000 keyed updates, one transaction", "100,000, indexed", oursIndexed, baseline);
     PrintRow("marks: 10,000 keyed updates, one transaction", "100,000, no index", oursPlain, baseline);
-    std::printf("\nbaseline: plain 'update ... where TitleID = ?' statements on the indexed bank (median of %d)\n",
+
+    // A bank practice of 5,000 questions out of 100,000.
+    const QString bank = QStringLiteral("练习3");
+    QuestionList list;
+    const double oursLoad = TimeMs(runs, [&](int) { LoadPracticeBank(indexed, list, QStringLiteral("练习"), bank); });
+    size_t plainCount = 0;
+    const double baseLoad = TimeMs(runs, [&](int) { plainCount = PlainBankLoad(baselineDb.Handle(), bank.toUtf8()).size(); });
+    PrintRow("bank practice load (3 queries)", "5,000 of 100,000", oursLoad, baseLoad);
+    if (size_t(list.Count()) != plainCount)
+        std::printf("  (row counts differ: %d vs %zu)\n", list.Count(), plainCount);
+
+    // The end of that practice with every question answered wrong: 5,000 marks.
+    for (auto& record : list.FQuestions)
+        record.StoreAnswer(QStringLiteral("X"));
+    QStringList keys;
+    for (const auto& record : list.FQuestions)
+        keys << record.AskID;
+    const double oursMarks = TimeMs(runs, [&](int) { PracticeMarks().Write(indexed, list); });
+    const double baseMarks = TimeMs(runs, [&](int) { PlainWrongMarks(baselineDb.Handle(), keys); });
+    PrintRow("practice marks pass (wrong: +1, 'Y')", "5,000 of 100,000", oursMarks, baseMarks);
+    const double oursMarksPlain = TimeMs(runs, [&](int) { PracticeMarks().Write(unindexed, list); });
+    PrintRow("practice marks pass, bank without index", "5,000 of 100,000", oursMarksPlain, baseMarks);
+    std::printf("\nbaselines: the same statements through the plain SQLite C API on the indexed bank; "
+                "times are medians of %d runs\n",
                 runs);
     return 0;
 }

@@ -16,4 +16,10 @@ AppWindows::AppWindows(TForm1* mainWindow)
       Form10(std::make_unique<TForm10>(mainWindow)),
       Form11(std::make_unique<TForm11>(mainWindow)),
       Form12(std::make_unique<TForm12>(mainWindow)),
-      Form13(std::make_unique<TForm13>(mainWindow)) {}
+      Form13(std::make_unique<TForm13>(mainWindow)) {
+    Form3->SetPracticeWindow(Form2.get());
+    Form4->SetPracticeWindow(Form2.get());
+    Form9->SetPracticeWindow(Form2.get());
+    Form2->SetResultWindow(Form10.get());
+    Form2->SetViewer(Form13.get());
+}

@@ -75,6 +75,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     相关法规 = AddMenuButton("相关法规", QStringLiteral("regulations.png"), 4);
     软件说明 = AddMenuButton("软件说明", QStringLiteral("help.png"), 5);
     退出软件 = AddMenuButton("退出软件", QStringLiteral("exit.png"), 6);
+    connect(试题练习, &QPushButton::clicked, this, [this] { 试题练习Click(); });
+    connect(分类练习, &QPushButton::clicked, this, [this] { 分类练习Click(); });
+    connect(错题练习1, &QPushButton::clicked, this, [this] { 错题练习1Click(); });
     connect(相关法规, &QPushButton::clicked, this, [this] { 相关法规Click(); });
     connect(软件说明, &QPushButton::clicked, this, [this] { 软件说明Click(); });
     connect(退出软件, &QPushButton::clicked, this, [this] { 退出软件Click(); });
@@ -159,6 +162,23 @@ void TForm1::ShowBankContents() {
     ztPanels[5]->setText(dm->Tab.FieldByName(QStringLiteral("QQ")).AsString());
     ztPanels[1]->setText(dm->Tab.FieldByName(QStringLiteral("Phone")).AsString());
     ztPanels[3]->setText(dm->Tab.FieldByName(QStringLiteral("EMail")).AsString());
+}
+
+// The list windows report their own failures; a modal showing cannot fail to
+// start here, so there is nothing left to report.
+void TForm1::试题练习Click() {
+    if (Windows)
+        Windows->Form3->exec();
+}
+
+void TForm1::分类练习Click() {
+    if (Windows)
+        Windows->Form4->exec();
+}
+
+void TForm1::错题练习1Click() {
+    if (Windows)
+        Windows->Form9->exec();
 }
 
 void TForm1::相关法规Click() {

@@ -45,6 +45,9 @@ protected:
 private:
     QPushButton* AddMenuButton(const char* name, const QString& iconFile, int row);
     void ShowBankContents();
+    void 试题练习Click();
+    void 分类练习Click();
+    void 错题练习1Click();
     void 相关法规Click();
     void 软件说明Click();
     void 退出软件Click();
