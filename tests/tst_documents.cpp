@@ -68,12 +68,20 @@ struct DocumentBank {
 // page finished loading.
 bool ShowAndWait(DocumentWindow& form, bool expectPage = true, std::function<void()> whileShown = {}) {
     bool loaded = false;
+    // A view shown before may finish its next load before the modal helper
+    // runs, so its spy is set up first; a new view cannot finish that fast.
+    std::unique_ptr<QSignalSpy> early;
+    if (form.View())
+        early = std::make_unique<QSignalSpy>(form.View(), &QWebEngineView::loadFinished);
     ModalDriver::OnNextModal([&](QWidget* modal) {
         auto close = qScopeGuard([modal] { modal->close(); });
         QWebEngineView* view = form.View();
         if (!view || !expectPage)
             return;
-        QSignalSpy finished(view, &QWebEngineView::loadFinished);
+        std::unique_ptr<QSignalSpy> late;
+        if (!early)
+            late = std::make_unique<QSignalSpy>(view, &QWebEngineView::loadFinished);
+        QSignalSpy& finished = early ? *early : *late;
         if (finished.isEmpty() && !finished.wait(20000))
             return;
         loaded = finished.constFirst().constFirst().toBool();
