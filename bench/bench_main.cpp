@@ -1,5 +1,7 @@
 // Times the program's data operations on generated banks against the same
 // work done with the plain SQLite C API, and prints the ratios.
+#include "exam/ExamScoring.h"
+#include "lists/ExamPaper.h"
 #include "lists/PracticeLoaders.h"
 #include "lists/QuestionList.h"
 #include "practice/PracticeMarks.h"
@@ -128,6 +130,52 @@ void PlainWrongMarks(sqlite3* db, const QStringList& keys) {
     sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
 }
 
+// The paper's three statements with the same order suffixes, stepped with
+// the C API for as many rows as each type takes.
+std::vector<PlainRecord> PlainExamPaper(sqlite3* db, const TQuesNumInfo& info, const QStringList& suffixes) {
+    std::vector<PlainRecord> records;
+    const std::pair<const char*, int> parts[] = {
+        {"单选", info.RadioNum}, {"多选", info.MultiSelectNum}, {"判断", info.JudgeNum}};
+    for (int p = 0; p < 3; ++p) {
+        const QByteArray sql = (QStringLiteral("select * from BankTestlib where QuestionTypes = ?") + suffixes[p]).toUtf8();
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, parts[p].first, -1, SQLITE_STATIC);
+        auto text = [stmt](int column) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                     sqlite3_column_bytes(stmt, column));
+        };
+        for (int taken = 0; taken < parts[p].second && sqlite3_step(stmt) == SQLITE_ROW; ++taken)
+            records.push_back({text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
+        sqlite3_finalize(stmt);
+    }
+    return records;
+}
+
+// An exam's marks as plain keyed updates in one transaction: wrong +1 and
+// 'Y', right 0 and 'N'.
+void PlainExamMarks(sqlite3* db, const QuestionList& paper) {
+    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
+    sqlite3_stmt* wrong = nullptr;
+    sqlite3_stmt* right = nullptr;
+    sqlite3_prepare_v2(db, "update BankTestlib set ErrorNum = ErrorNum + 1, ErrorTitle = 'Y' where TitleID = ?", -1,
+                       &wrong, nullptr);
+    sqlite3_prepare_v2(db, "update BankTestlib set ErrorNum = 0, ErrorTitle = 'N' where TitleID = ?", -1, &right,
+                       nullptr);
+    for (const AAskInfo& record : paper.FQuestions) {
+        if (record.AskAnswer.isEmpty() && record.IsError != QStringLiteral("Y"))
+            continue;
+        sqlite3_stmt* stmt = record.IsError == QStringLiteral("Y") ? wrong : right;
+        const QByteArray key = record.AskID.toUtf8();
+        sqlite3_bind_text(stmt, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(wrong);
+    sqlite3_finalize(right);
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+}
+
 void PrintRow(const char* operation, const char* size, double ours, double baseline) {
     std::printf("%-44s %-22s %10.1f %10.1f %7.2fx\n", operation, size, ours, baseline, ours / baseline);
 }
@@ -189,6 +237,45 @@ int main(int argc, char* argv[]) {
     PrintRow("practice marks pass (wrong: +1, 'Y')", "5,000 of 100,000", oursMarks, baseMarks);
     const double oursMarksPlain = TimeMs(runs, [&](int) { PracticeMarks().Write(unindexed, list); });
     PrintRow("practice marks pass, bank without index", "5,000 of 100,000", oursMarksPlain, baseMarks);
+    // A mock exam of 100 / 50 / 50 questions drawn from the whole bank.
+    indexed.DB.Exec(QStringLiteral("insert into TitleTypeValue (RadioNum, MultiSelectNum, JudgeNum, ExamTime) "
+                                   "values ('100', '50', '50', 90)"));
+    const TQuesNumInfo composition = ReadExamComposition(indexed);
+    // Both sides draw the same orders: run r uses three outcomes picked by r.
+    auto ordersOfRun = [](int run) {
+        QStringList orders;
+        for (int part = 0; part < 3; ++part)
+            orders << ExamOrderSuffixes()[(run * 3 + part) % 16];
+        return orders;
+    };
+    QuestionList paper;
+    const int paperRuns = 16;
+    const double oursPaper = TimeMs(paperRuns, [&](int run) {
+        const QStringList orders = ordersOfRun(run);
+        int part = 0;
+        BuildExamPaper(indexed, composition, paper, [&] { return orders[part++]; });
+    });
+    size_t plainPaper = 0;
+    const double basePaper = TimeMs(paperRuns, [&](int run) {
+        plainPaper = PlainExamPaper(baselineDb.Handle(), composition, ordersOfRun(run)).size();
+    });
+    PrintRow("exam paper (3 queries, 16 orders)", "200 of 100,000", oursPaper, basePaper);
+    if (size_t(paper.Count()) != plainPaper)
+        std::printf("  (paper sizes differ: %d vs %zu)\n", paper.Count(), plainPaper);
+
+    // Its hand-in: a third wrong, a third right, a third unanswered.
+    for (int i = 0; i < paper.Count(); ++i) {
+        if (i % 3 == 0)
+            paper.At(i).StoreAnswer(QStringLiteral("X"));
+        else if (i % 3 == 1)
+            paper.At(i).StoreAnswer(paper.At(i).RightAnswer);
+    }
+    const double oursScore = TimeMs(runs, [&](int) { ExamMarks().ScoreExam(indexed, paper); });
+    const double baseScore = TimeMs(runs, [&](int) { PlainExamMarks(baselineDb.Handle(), paper); });
+    PrintRow("exam scoring (marks of one paper)", "200 of 100,000", oursScore, baseScore);
+    const double oursScorePlain = TimeMs(runs, [&](int) { ExamMarks().ScoreExam(unindexed, paper); });
+    PrintRow("exam scoring, bank without index", "200 of 100,000", oursScorePlain, baseScore);
+
     std::printf("\nbaselines: the same statements through the plain SQLite C API on the indexed bank; "
                 "times are medians of %d runs\n",
                 runs);

@@ -22,4 +22,7 @@ AppWindows::AppWindows(TForm1* mainWindow)
     Form9->SetPracticeWindow(Form2.get());
     Form2->SetResultWindow(Form10.get());
     Form2->SetViewer(Form13.get());
+    Form6->SetResultWindow(Form7.get());
+    Form6->SetViewer(Form13.get());
+    Form8->SetExamWindow(Form6.get());
 }

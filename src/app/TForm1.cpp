@@ -77,6 +77,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     退出软件 = AddMenuButton("退出软件", QStringLiteral("exit.png"), 6);
     connect(试题练习, &QPushButton::clicked, this, [this] { 试题练习Click(); });
     connect(分类练习, &QPushButton::clicked, this, [this] { 分类练习Click(); });
+    connect(模拟考试, &QPushButton::clicked, this, [this] { 模拟考试Click(); });
     connect(错题练习1, &QPushButton::clicked, this, [this] { 错题练习1Click(); });
     connect(相关法规, &QPushButton::clicked, this, [this] { 相关法规Click(); });
     connect(软件说明, &QPushButton::clicked, this, [this] { 软件说明Click(); });
@@ -174,6 +175,34 @@ void TForm1::试题练习Click() {
 void TForm1::分类练习Click() {
     if (Windows)
         Windows->Form4->exec();
+}
+
+void TForm1::模拟考试Click() {
+    if (!Windows)
+        return;
+    TForm6& exam = *Windows->Form6;
+    // One exam at a time: a new paper would change the questions under the
+    // running one, so the open exam comes to the front instead.
+    if (exam.isVisible()) {
+        exam.setWindowState(exam.windowState() & ~Qt::WindowMinimized);
+        exam.raise();
+        exam.activateWindow();
+        return;
+    }
+    QCoreApplication::processEvents();
+    bool built = false;
+    try {
+        FQuesNumInfo = ReadExamComposition(*dm);
+        built = BuildExamPaper(*dm, FQuesNumInfo, exam.Questions());
+    } catch (const DbError&) {
+        // Unreadable settings or questions end the same way as an empty paper.
+    }
+    if (!built) {
+        Messages().Warning(QStringLiteral("加载随机题库失败,原因：没有题库！"));
+        return;
+    }
+    exam.SetExamSeconds(FQuesNumInfo.ExamTime);
+    Windows->Form8->exec();
 }
 
 void TForm1::错题练习1Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lists/ExamPaper.h"
+
 #include <QWidget>
 #include <array>
 
@@ -38,6 +40,9 @@ public:
 
     QTimer* Timer1 = nullptr;
 
+    // The composition of the last mock exam started.
+    TQuesNumInfo FQuesNumInfo;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -47,6 +52,7 @@ private:
     void ShowBankContents();
     void 试题练习Click();
     void 分类练习Click();
+    void 模拟考试Click();
     void 错题练习1Click();
     void 相关法规Click();
     void 软件说明Click();

@@ -2,11 +2,32 @@
 
 #include <QDialog>
 
-// Created once at start-up, hidden, and reused for the whole run.
+class QLabel;
+class QPushButton;
+
+// The exam result. Its labels keep their texts from one hand-in to the next.
+// exec() tells the exam window what the user chose: Review ("检测答错题及未答题"),
+// Exit ("退出"), or Closed through the frame's close box (nothing further).
 class TForm7 : public QDialog {
+    Q_OBJECT
+
 public:
-    explicit TForm7(QWidget* parent = nullptr) : QDialog(parent) {
-        setObjectName(QStringLiteral("TForm7"));
-        setWindowTitle(QStringLiteral("考试结果"));
-    }
+    enum Outcome { Closed = QDialog::Rejected, Review = 2, Exit = 3 };
+
+    explicit TForm7(QWidget* parent = nullptr);
+
+    QLabel* 总题数 = nullptr;
+    QLabel* 答对数 = nullptr;
+    QLabel* 得分 = nullptr;
+    QLabel* 及格 = nullptr;
+    QLabel* 及格说明 = nullptr;
+    QLabel* 信息 = nullptr;
+    QPushButton* sBitBtn1 = nullptr;  // 检测答错题及未答题
+    QPushButton* sBitBtn2 = nullptr;  // 退出
+
+    void sBitBtn1Click() { done(Review); }
+    void sBitBtn2Click() { done(Exit); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };

@@ -30,7 +30,7 @@ void QuestionList::FillQuestionRecord(Dataset& query) {
 }
 
 void QuestionList::AppendQuery(Tdm& module, const QString& sql, const SqlParams& params, int limit) {
-    module.OpenQuery(sql, params);
+    module.OpenQuery(sql, params, limit);
     const int rows = module.Qry.RecordCount();
     const int take = limit < 0 ? rows : std::min(rows, limit);
     for (int i = 0; i < take; ++i)

@@ -3,7 +3,7 @@
 #include "DbError.h"
 #include "SqlDatabase.h"
 
-void Dataset::Open(const SqlDatabase& db, const QString& sql, const SqlParams& params) {
+void Dataset::Open(const SqlDatabase& db, const QString& sql, const SqlParams& params, int maxRows) {
     Close();
     SqlStatement statement = db.Prepare(sql);
     statement.Bind(params);
@@ -17,7 +17,7 @@ void Dataset::Open(const SqlDatabase& db, const QString& sql, const SqlParams& p
     }
     int rows = 0;
     try {
-        while (statement.Step()) {
+        while ((maxRows < 0 || rows < maxRows) && statement.Step()) {
             for (int c = 0; c < columns; ++c)
                 m_cells.push_back(statement.Value(c));
             ++rows;

@@ -31,7 +31,11 @@ private:
 // it is opened, and rows are reached by moving the cursor.
 class Dataset {
 public:
-    void Open(const SqlDatabase& db, const QString& sql, const SqlParams& params = {});  // throws DbError
+    // With maxRows >= 0 at most that many rows are read, and RecordCount()
+    // counts those: a caller that takes only the first rows never pays for
+    // the rest.
+    void Open(const SqlDatabase& db, const QString& sql, const SqlParams& params = {},
+              int maxRows = -1);  // throws DbError
     void Close();
 
     bool Active() const { return m_active; }

@@ -80,13 +80,14 @@ void Tdm::OpenTable(const QString& table) {
     Tab.Open(DB, QStringLiteral("select * from %1").arg(QuoteIdentifier(table)));
 }
 
-void Tdm::OpenQuery(const QString& sql, const SqlParams& params) {
+void Tdm::OpenQuery(const QString& sql, const SqlParams& params, int maxRows) {
     Qry.Close();
-    Qry.Open(DB, sql, params);
+    Qry.Open(DB, sql, params, maxRows);
 }
 
-void Tdm::UpdateInTransaction(const KeyedUpdate& update) {
+void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
     DB.Exec(QStringLiteral("begin"));
+    int current = 0;
     try {
         RowLocator locator(DB, update);
         const QString table = QuoteIdentifier(update.table);
@@ -94,6 +95,7 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update) {
         std::map<QStringList, SqlStatement> updates;
         std::map<QStringList, SqlStatement> inserts;
         for (const auto& row : update.rows) {
+            current = int(&row - update.rows.data());
             QStringList names;
             for (const auto& field : row.fields)
                 names << field.first;
@@ -151,8 +153,11 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update) {
         }
         updates.clear();
         inserts.clear();
+        current = int(update.rows.size());
         DB.Exec(QStringLiteral("commit"));
     } catch (const DbError&) {
+        if (failedRow)
+            *failedRow = current;
         try {
             DB.Exec(QStringLiteral("rollback"));
         } catch (const DbError&) {

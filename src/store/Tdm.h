@@ -28,13 +28,17 @@ public:
     void Connect();
 
     void OpenTable(const QString& table);                                // throws DbError
-    void OpenQuery(const QString& sql, const SqlParams& params = {});    // throws DbError
+    // maxRows >= 0 reads no more than that many rows (see Dataset::Open).
+    void OpenQuery(const QString& sql, const SqlParams& params = {}, int maxRows = -1);  // throws DbError
 
     // All rows or none: on any failure the batch is rolled back and the error
     // is rethrown. Each row costs one keyed write, never a table scan: rows
     // are found through an index on the key where the table has one, else
-    // through one pass that maps every key to its rowid.
-    void UpdateInTransaction(const KeyedUpdate& update);                 // throws DbError
+    // through one pass that maps every key to its rowid. When failedRow is
+    // given, a failure sets it to the index of the row being written, or to
+    // the row count when the commit failed, so a caller can tell how far the
+    // batch got before it was undone.
+    void UpdateInTransaction(const KeyedUpdate& update, int* failedRow = nullptr);  // throws DbError
 };
 
 extern Tdm* dm;

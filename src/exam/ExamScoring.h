@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <unordered_map>
+
+class QuestionList;
+class Tdm;
+
+// The tallies of one hand-in.
+struct ExamScore {
+    int total = 0;
+    int wrong = 0;
+    int unanswered = 0;
+    double score = 0;
+    bool written = true;  // false when the marks were rolled back
+
+    // Everything not counted wrong or unanswered, as the result window shows it.
+    int Right() const { return total - wrong - unanswered; }
+};
+
+// Scores a paper and writes the wrong-answer marks of its questions. An exam
+// can be handed in more than once (the result window may be closed through
+// its frame); each question's judgement is written once per exam, and a later
+// hand-in writes only the questions whose judgement changed since, so a
+// question still wrong is not counted wrong a second time for the same answer.
+class ExamMarks {
+public:
+    enum class Class { Wrong, Right, Unanswered };
+
+    static Class Classify(const QString& isError, const QString& askAnswer);
+
+    // A new exam: nothing written yet.
+    void Reset() { m_written.clear(); }
+
+    // All marks in one transaction. A failure rolls everything back without a
+    // word; the tallies then stop at the question whose write failed, as far
+    // as they had got.
+    ExamScore ScoreExam(Tdm& module, const QuestionList& list);
+
+private:
+    std::unordered_map<int, Class> m_written;  // paper position -> class last written
+};
+
+// One row of dfInfo: scores from MinDF up to, not including, MaxDF.
+struct ScoreBand {
+    qint64 MinDF = 0;
+    qint64 MaxDF = 0;
+    QString Titles;
+    QString Msg;
+    QString LenMsg;
+};
+
+// The first band in table order that holds the score, if any. Throws DbError
+// when the table cannot be read.
+std::optional<ScoreBand> FindScoreBand(Tdm& module, double score);
+
+// General number format: shortest form up to 15 significant digits, the
+// user's decimal separator, no grouping (85, 87.5, 0).
+QString FormatScore(double score);

@@ -1,0 +1,517 @@
+#include "TForm6.h"
+
+#include "AnswerCard.h"
+#include "TForm7.h"
+#include "common/MessageBoxes.h"
+#include "store/DbError.h"
+#include "store/Tdm.h"
+#include "ui/QuestionView.h"
+#include "ui/Skin.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+constexpr int kCandidateWidth = 176;
+constexpr int kStripHeight = 96;
+constexpr double kDisplayShare = 0.68;
+
+QLabel* AddLabel(QWidget* parent, const QString& text, QRect geometry, const QFont& font, const QColor& color,
+                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(align);
+    QuestionView::SetTextColor(label, color);
+    return label;
+}
+
+QPushButton* AddButton(QWidget* parent, const char* name, QRect geometry, const char* icon) {
+    auto* button = new QPushButton(QString::fromUtf8(name), parent);
+    button->setObjectName(QString::fromUtf8(name));
+    button->setGeometry(geometry);
+    button->setFont(Skin::YouYuanPx(16, true));
+    button->setIcon(QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(icon)));
+    button->setIconSize(QSize(22, 22));
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void Place(QWidget* widget, QWidget* parent, QRect geometry) {
+    widget->setParent(parent);
+    widget->setGeometry(geometry);
+}
+
+// The placeholder portrait: a head and shoulders on a light ground.
+QPixmap Portrait() {
+    QPixmap picture(140, 160);
+    picture.fill(QColor(226, 236, 248));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(150, 170, 198));
+    painter.drawEllipse(QRectF(43, 28, 54, 62));
+    painter.drawRoundedRect(QRectF(18, 98, 104, 80), 40, 40);
+    painter.setPen(QColor(150, 170, 198));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    return picture;
+}
+
+bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+}  // namespace
+
+TForm6::TForm6(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("TForm6"));
+    setWindowTitle(QStringLiteral("模拟考试"));
+    // A window of its own beside the main window, with only the close box.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(Skin::YouYuanPx(16));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    显示版 = new QWidget(this);
+    显示版->setObjectName(QStringLiteral("显示版"));
+    auto* display = new QHBoxLayout(显示版);
+    display->setContentsMargins(0, 0, 0, 0);
+    display->setSpacing(0);
+    BuildCandidateColumn();
+    display->addWidget(sPanel3);
+    View = new QuestionView(QuestionView::Mode::Exam, 显示版);
+    View->SetList(&Engine.List);
+    display->addWidget(View, 1);
+    layout->addWidget(显示版);
+
+    题卡表 = new AnswerCard(this);
+    题卡表->setObjectName(QStringLiteral("题卡表"));
+    题卡表->OnCellPressed = [this](int row, int col) { 题卡表MouseDown(row, col); };
+    题卡表->OnCellReleased = [this](int row, int col) { 题卡表MouseUp(row, col); };
+    View->SelectCardCell = [this](int row, int col) { 题卡表->SelectCell(row, col); };
+
+    BuildControlStrip();
+    layout->addWidget(操作板);
+    layout->addWidget(题卡表, 1);
+
+    计时 = new QTimer(this);
+    计时->setObjectName(QStringLiteral("计时"));
+    计时->setInterval(1000);
+    connect(计时, &QTimer::timeout, this, [this] { 计时Timer(); });
+}
+
+TForm6::~TForm6() = default;
+
+void TForm6::SetViewer(TForm13* viewer) { View->SetViewer(viewer); }
+
+void TForm6::BuildCandidateColumn() {
+    sPanel3 = new QWidget(显示版);
+    sPanel3->setObjectName(QStringLiteral("sPanel3"));
+    sPanel3->setFixedWidth(kCandidateWidth);
+    照片 = new QLabel(sPanel3);
+    照片->setObjectName(QStringLiteral("照片"));
+    照片->setGeometry(16, 16, 140, 160);
+    照片->setPixmap(Portrait());
+    照片->setAccessibleName(QStringLiteral("考生照片"));
+    // Fixed texts: nothing fills in a candidate.
+    const QFont font = Skin::YouYuanPx(14);
+    AddLabel(sPanel3, QStringLiteral("考生姓名:"), QRect(16, 190, 72, 20), font, Qt::black);
+    AddLabel(sPanel3, QStringLiteral("匿名"), QRect(88, 190, 80, 20), font, Qt::black);
+    AddLabel(sPanel3, QStringLiteral("考生性别:"), QRect(16, 214, 72, 20), font, Qt::black);
+    AddLabel(sPanel3, QStringLiteral("X"), QRect(88, 214, 80, 20), font, Qt::black);
+    AddLabel(sPanel3, QStringLiteral("准考证号:"), QRect(16, 238, 150, 20), font, Qt::black);
+    AddLabel(sPanel3, QStringLiteral("XXXXXXXXXXXXXXXX"), QRect(16, 258, 156, 20), font, Qt::black);
+    AddLabel(sPanel3, QStringLiteral("身份证号:"), QRect(16, 282, 150, 20), font, Qt::black);
+    AddLabel(sPanel3, QStringLiteral("XXXXXXXXXXXXXXXX\nXX"), QRect(16, 302, 156, 40), font, Qt::black,
+             Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TForm6::BuildControlStrip() {
+    操作板 = new QWidget(this);
+    操作板->setObjectName(QStringLiteral("操作板"));
+    操作板->setFixedHeight(kStripHeight);
+    auto* row = new QHBoxLayout(操作板);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    时间 = new QLabel(QStringLiteral("剩余时间:00:00:00"), 操作板);
+    时间->setObjectName(QStringLiteral("时间"));
+    时间->setFixedWidth(175);
+    时间->setAlignment(Qt::AlignCenter);
+    时间->setFont(Skin::YouYuanPx(16));
+    QuestionView::SetTextColor(时间, QColor(255, 0, 0));
+    row->addWidget(时间);
+
+    // Middle: status row, help text, auto-advance.
+    sPanel4 = new QWidget(操作板);
+    sPanel4->setObjectName(QStringLiteral("sPanel4"));
+    auto* middle = new QVBoxLayout(sPanel4);
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    sPanel5 = new QWidget(sPanel4);
+    sPanel5->setObjectName(QStringLiteral("sPanel5"));
+    sPanel5->setFixedHeight(33);
+    auto* status = new QHBoxLayout(sPanel5);
+    status->setContentsMargins(0, 0, 0, 0);
+    status->setSpacing(0);
+    View->题型->setParent(sPanel5);
+    View->题型->setFixedWidth(50);
+    status->addWidget(View->题型);
+    View->当前答案->setParent(sPanel5);
+    View->当前答案->setFixedWidth(192);
+    status->addWidget(View->当前答案);
+    View->标准答案->setParent(sPanel5);
+    View->标准答案->setMinimumWidth(1);
+    status->addWidget(View->标准答案, 1);
+    提示 = new QLabel(sPanel5);
+    提示->setObjectName(QStringLiteral("提示"));
+    提示->setFixedWidth(119);
+    提示->setAlignment(Qt::AlignCenter);
+    提示->setFont(Skin::HeiTiPx(16));
+    QuestionView::SetTextColor(提示, QColor(255, 0, 0));
+    status->addWidget(提示);
+    // The labels keep their places while 标准答案 and 提示 are hidden.
+    for (QWidget* label : {static_cast<QWidget*>(View->标准答案), static_cast<QWidget*>(提示)}) {
+        QSizePolicy policy = label->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(policy);
+    }
+    middle->addWidget(sPanel5);
+
+    sLabel2 = new QLabel(
+        QStringLiteral("用鼠标点击某一题号，可以定位到该题。键盘操作:0-A√,1-B×，2-C，3-D,4-上一题，6下一题，5-交卷，"
+                       "回车-提交。提交：当你选择了“答对自动转到下一题”这选项时多选题需要点“提交”才会自动跳转到下一题。"),
+        sPanel4);
+    sLabel2->setObjectName(QStringLiteral("sLabel2"));
+    sLabel2->setWordWrap(true);
+    sLabel2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    sLabel2->setFont(Skin::YouYuanPx(13));
+    sLabel2->setContentsMargins(4, 0, 4, 0);
+    QuestionView::SetTextColor(sLabel2, QColor(128, 0, 0));
+    middle->addWidget(sLabel2, 1);
+    IsZD = new QCheckBox(QStringLiteral("答完后自动转到下一题"), sPanel4);
+    IsZD->setObjectName(QStringLiteral("IsZD"));
+    IsZD->setFixedHeight(20);
+    IsZD->setFont(Skin::YouYuanPx(14));
+    middle->addWidget(IsZD);
+    row->addWidget(sPanel4, 1);
+
+    // Right: answer and navigation buttons.
+    sPanel2 = new QWidget(操作板);
+    sPanel2->setObjectName(QStringLiteral("sPanel2"));
+    sPanel2->setFixedWidth(319);
+    const std::array<QPoint, 4> answerPlaces{QPoint(7, 4), QPoint(57, 4), QPoint(7, 50), QPoint(57, 50)};
+    for (int i = 0; i < 4; ++i) {
+        Place(View->答题[i], sPanel2, QRect(answerPlaces[size_t(i)], QSize(45, 40)));
+        connect(View->答题[i], &QPushButton::clicked, this, [this, i] { 答题Click(i + 1); });
+    }
+    上一题 = AddButton(sPanel2, "上一题", QRect(106, 4, 100, 40), "go-previous.png");
+    下一题 = AddButton(sPanel2, "下一题", QRect(211, 4, 100, 40), "go-next.png");
+    Place(View->提交, sPanel2, QRect(106, 50, 100, 40));
+    View->提交->setIcon(QIcon(QStringLiteral(":/icons/emblem-default.png")));
+    View->提交->setIconSize(QSize(22, 22));
+    交卷 = AddButton(sPanel2, "交卷", QRect(211, 50, 100, 40), "exit.png");
+    QuestionView::SetTextColor(交卷, QColor(255, 0, 0));
+    connect(上一题, &QPushButton::clicked, this, [this] { 上一题Click(); });
+    connect(下一题, &QPushButton::clicked, this, [this] { 下一题Click(); });
+    connect(View->提交, &QPushButton::clicked, this, [this] { 提交Click(); });
+    connect(交卷, &QPushButton::clicked, this, [this] { 交卷Click(); });
+    row->addWidget(sPanel2);
+
+    View->AnswerPanel->hide();
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+}
+
+QRect TForm6::WorkArea() const {
+    const QScreen* target = screen() ? screen() : QGuiApplication::primaryScreen();
+    return target ? target->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void TForm6::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    FormShow();
+}
+
+void TForm6::PlaceOnWorkArea() {
+    // The whole work area, frame included, and not resizable.
+    const QRect area = WorkArea();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect client = area.marginsRemoved(frame);
+    setFixedSize(client.size());
+    setGeometry(client);
+    显示版->setFixedHeight(qRound(kDisplayShare * area.height()));
+    // Laid out now, so the card knows its size before it is filled.
+    layout()->activate();
+}
+
+void TForm6::FormShow() {
+    PlaceOnWorkArea();
+    // A window manager reports the frame only once the window is up; the
+    // window is placed again then, so the frame too stays on the work area.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && frameGeometry() != WorkArea())
+            PlaceOnWorkArea();
+    });
+
+    题卡表->Empty();
+    View->标准答案->hide();
+    提示->hide();
+    Engine.Start();
+    m_marks.Reset();
+    // The full time shows at once rather than what the last exam left there.
+    时间->setText(ExamEngine::RemainingText(std::max(Engine.FExamSeconds, 0)));
+    ShowQuestion(0);
+    BuildAnswerCard(Engine.List.FLastIndex);
+    题卡表->SelectCell(View->CurrentCardRow, View->CurrentCardCol);
+    计时->start();
+    if (!m_running) {
+        m_running = true;
+        qApp->installEventFilter(this);
+    }
+}
+
+void TForm6::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (event->spontaneous() || !m_running)
+        return;
+    m_running = false;
+    计时->stop();
+    qApp->removeEventFilter(this);
+}
+
+void TForm6::closeEvent(QCloseEvent* event) {
+    if (!Engine.FExamOver) {
+        event->ignore();
+        Messages().Information(QStringLiteral("请按交卷来结束本次考试！"));
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TForm6::reject() {
+    // Escape and the close box go the same way: only an exam that is over closes.
+    if (!Engine.FExamOver) {
+        Messages().Information(QStringLiteral("请按交卷来结束本次考试！"));
+        return;
+    }
+    QDialog::reject();
+}
+
+void TForm6::ShowQuestion(int index) {
+    View->ShowQuestion(index);
+    SyncAnswerButtons();
+}
+
+void TForm6::SyncAnswerButtons() {
+    for (size_t i = 0; i < 4; ++i) {
+        Engine.Pressed[i] = View->答题[i]->isChecked();
+        Engine.Captions[i] = View->答题[i]->text();
+    }
+    Engine.FQuestionKind = View->FQuestionKind;
+}
+
+void TForm6::ApplyAnswerButtons() {
+    for (size_t i = 0; i < 4; ++i) {
+        View->答题[i]->setChecked(Engine.Pressed[i]);
+        QuestionView::SetTextColor(View->答题[i],
+                                   Engine.Pressed[i] ? QuestionView::PressedColor() : QuestionView::ReleasedColor());
+    }
+}
+
+void TForm6::StoreAnswer(int index) {
+    if (Engine.StoreAnswer(index))
+        RewriteCell(index);
+}
+
+void TForm6::RewriteCell(int index) {
+    if (!Engine.List.IsValidIndex(index))
+        return;
+    const AAskInfo& record = Engine.List.At(index);
+    if (!record.ACellCaption.isEmpty())
+        题卡表->SetCellText(record.ARow, record.ACol, ExamEngine::CellText(record));
+}
+
+void TForm6::BuildAnswerCard(int lastIndex) {
+    Engine.BuildAnswerCard(lastIndex, WorkArea().width());
+    题卡表->Resize(Engine.CardRows, Engine.CardColumns);
+    for (int i = 0; i <= std::min(lastIndex, Engine.List.FLastIndex); ++i)
+        RewriteCell(i);
+}
+
+void TForm6::答题Click(int button) {
+    // A click has already toggled the button itself; the engine holds what is
+    // pressed and the buttons are redrawn from it.
+    const QString answer = Engine.ToggleAnswer(button - 1);
+    ApplyAnswerButtons();
+    View->当前答案->setText(answer.isEmpty() ? QStringLiteral("您未答题") : QStringLiteral("您选择的答案:") + answer);
+    const bool pressed = Engine.Pressed[size_t(button - 1)];
+    if (pressed && !View->提交->isEnabled() && IsZD->isChecked())
+        下一题Click();
+}
+
+void TForm6::提交Click() {
+    if (IsZD->isChecked())
+        下一题Click();
+}
+
+void TForm6::上一题Click() {
+    const int from = Engine.List.FCurrentIndex;
+    const bool moved = Engine.MovePrevious();
+    RewriteCell(from);
+    if (moved)
+        ShowQuestion(Engine.List.FCurrentIndex);
+}
+
+void TForm6::下一题Click() {
+    const int from = Engine.List.FCurrentIndex;
+    const bool moved = Engine.MoveNext();
+    RewriteCell(from);
+    if (moved)
+        ShowQuestion(Engine.List.FCurrentIndex);
+}
+
+void TForm6::题卡表MouseDown(int row, int col) {
+    StoreAnswer(Engine.List.FCurrentIndex);
+    Engine.SelectCardQuestion(row, col);
+}
+
+void TForm6::题卡表MouseUp(int row, int col) {
+    const int index = Engine.QuestionAtCell(row, col);
+    if (index < 0) {
+        // A cell behind the last question: the selection goes back to the question on display.
+        题卡表->SelectCell(View->CurrentCardRow, View->CurrentCardCol);
+        return;
+    }
+    Engine.List.FCurrentIndex = index;
+    ShowQuestion(index);
+}
+
+void TForm6::计时Timer() {
+    const ExamEngine::TickResult tick = Engine.Tick();
+    时间->setText(tick.text);
+    if (!tick.handIn)
+        return;
+    计时->stop();
+    交卷Click();
+}
+
+void TForm6::交卷Click() {
+    StoreAnswer(Engine.List.FCurrentIndex);
+    try {
+        if (!Engine.FExamOver)
+            ScoreExam();
+    } catch (const DbError&) {
+        // The exam cannot be graded: it ends here, without a result.
+        Engine.FExamOver = true;
+        close();
+        return;
+    }
+    if (!m_result)
+        return;
+    switch (m_result->exec()) {
+    case TForm7::Review:
+        MarkWrongCells();
+        Engine.FExamOver = true;
+        View->标准答案->show();
+        提示->show();
+        break;
+    case TForm7::Exit:
+        Engine.FExamOver = true;
+        close();
+        break;
+    default:
+        // Closed through its frame: the exam stays open, stopped, not over.
+        break;
+    }
+}
+
+void TForm6::ScoreExam() {
+    const ExamScore score = m_marks.ScoreExam(*dm, Engine.List);
+    时间->setText(QStringLiteral("得分:") + FormatScore(score.score));
+    if (m_result) {
+        m_result->总题数->setText(QString::number(score.total) + QStringLiteral("题"));
+        m_result->答对数->setText(QString::number(score.Right()) + QStringLiteral("题"));
+        m_result->得分->setText(FormatScore(score.score) + QStringLiteral("分"));
+    }
+    const std::optional<ScoreBand> band = FindScoreBand(*dm, score.score);
+    if (band && m_result) {
+        m_result->及格->setText(band->Titles);
+        m_result->及格说明->setText(QStringLiteral("注:") + band->Msg);
+        m_result->信息->setText(band->LenMsg);
+    }
+    计时->stop();
+}
+
+void TForm6::MarkWrongCells() {
+    题卡表->Empty();
+    BuildAnswerCard(Engine.List.FLastIndex);
+    for (const AAskInfo& record : Engine.List.FQuestions) {
+        if (record.IsError == QStringLiteral("Y") || record.AskAnswer.isEmpty())
+            题卡表->PaintCell(record.ARow, record.ACol, QColor(255, 147, 147));
+    }
+    提示->setText(QStringLiteral("红色块为答错题"));
+    题卡表->SelectCell(View->CurrentCardRow, View->CurrentCardCol);
+}
+
+bool TForm6::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !isVisible())
+        return false;
+    // The window looks at every key before the control that has the focus,
+    // once per key: at the first receiver, the focused widget (or the window).
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    const bool firstReceiver = focus && focus->window() == this ? widget == focus : widget == this;
+    if (!firstReceiver)
+        return false;
+    HandleKey(static_cast<QKeyEvent*>(event));
+    return false;
+}
+
+void TForm6::HandleKey(QKeyEvent* key) {
+    if (IsEnter(key)) {
+        if (View->提交->isEnabled())
+            提交Click();
+        return;
+    }
+    // Only the keypad's digits act; the main keyboard's do nothing.
+    if (!(key->modifiers() & Qt::KeypadModifier))
+        return;
+    switch (key->key()) {
+    case Qt::Key_0:
+    case Qt::Key_1:
+    case Qt::Key_2:
+    case Qt::Key_3: {
+        const int button = key->key() - Qt::Key_0;
+        // A digit for a button the question does not show does nothing.
+        if (!View->答题[size_t(button)]->isHidden())
+            答题Click(button + 1);
+        break;
+    }
+    case Qt::Key_4:
+        上一题Click();
+        break;
+    case Qt::Key_5:
+        交卷Click();
+        break;
+    case Qt::Key_6:
+        下一题Click();
+        break;
+    default:
+        break;
+    }
+}
