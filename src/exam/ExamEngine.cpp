@@ -8,30 +8,6 @@ void ExamEngine::Start() {
     List.FCurrentIndex = 0;
 }
 
-QString ExamEngine::ToggleAnswer(int button) {
-    if (button < 0 || button >= int(Pressed.size()))
-        return CollectAnswer();
-    Pressed[size_t(button)] = !Pressed[size_t(button)];
-    if (FQuestionKind == 0 || FQuestionKind == 1) {
-        for (size_t i = 0; i < Pressed.size(); ++i)
-            if (int(i) != button)
-                Pressed[i] = false;
-    }
-    return CollectAnswer();
-}
-
-QString ExamEngine::CollectAnswer() const {
-    QString answer;
-    for (size_t i = 0; i < Pressed.size(); ++i)
-        if (Pressed[i])
-            answer += Captions[i];
-    return answer;
-}
-
-QString ExamEngine::JudgeAnswer(const QString& answer, const QString& rightAnswer) {
-    return answer == rightAnswer ? QStringLiteral("N") : QStringLiteral("Y");
-}
-
 bool ExamEngine::StoreAnswer(int index) {
     if (!List.IsValidIndex(index))
         return false;
@@ -42,22 +18,12 @@ bool ExamEngine::StoreAnswer(int index) {
 
 bool ExamEngine::MovePrevious() {
     StoreAnswer(List.FCurrentIndex);
-    if (List.FCurrentIndex - 1 < 0) {
-        List.FCurrentIndex = 0;
-        return false;
-    }
-    --List.FCurrentIndex;
-    return true;
+    return List.StepBack();
 }
 
 bool ExamEngine::MoveNext() {
     StoreAnswer(List.FCurrentIndex);
-    if (List.FCurrentIndex + 1 > List.FLastIndex) {
-        List.FCurrentIndex = std::max(List.FLastIndex, 0);
-        return false;
-    }
-    ++List.FCurrentIndex;
-    return true;
+    return List.StepForward();
 }
 
 int ExamEngine::ColumnsForWidth(int workAreaWidth) {

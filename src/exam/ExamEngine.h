@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lists/AnswerButtons.h"
 #include "lists/QuestionList.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 // the answer card's geometry and the countdown. The exam window mirrors this
 // state on screen and forwards the user's actions here; the countdown moves
 // only when Tick() is called, so the caller owns the clock.
-class ExamEngine {
+class ExamEngine : public AnswerButtons {
 public:
     // Card cells are this wide; the column count follows from the work area.
     static constexpr int CellWidth = 40;
@@ -21,23 +22,12 @@ public:
     int FElapsed = 0;
     bool FExamOver = false;
 
-    // The answer buttons as the question view set them up.
-    std::array<bool, 4> Pressed{};
-    std::array<QString, 4> Captions{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
-                                    QStringLiteral("D")};
-    int FQuestionKind = 0;  // 0 single choice, 1 true/false, 2 multiple choice
-
     int CardColumns = 0;
     int CardRows = 0;
 
     // A fresh exam over the paper already in List: first question, full time.
     void Start();
 
-    // Toggles answer button `button` (0..3); in single choice and true/false
-    // the others are released. Returns the working answer.
-    QString ToggleAnswer(int button);
-    QString CollectAnswer() const;
-    static QString JudgeAnswer(const QString& answer, const QString& rightAnswer);
     // Stores the working answer into question `index` and judges it; false
     // when the index is outside the paper.
     bool StoreAnswer(int index);

@@ -1,4 +1,5 @@
 #include "TForm6.h"
+#include "ui/Controls.h"
 
 #include "AnswerCard.h"
 #include "TForm7.h"
@@ -26,26 +27,10 @@ constexpr int kCandidateWidth = 176;
 constexpr int kStripHeight = 96;
 constexpr double kDisplayShare = 0.68;
 
-QLabel* AddLabel(QWidget* parent, const QString& text, QRect geometry, const QFont& font, const QColor& color,
-                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    label->setFont(font);
-    label->setAlignment(align);
-    QuestionView::SetTextColor(label, color);
-    return label;
-}
 
 QPushButton* AddButton(QWidget* parent, const char* name, QRect geometry, const char* icon) {
-    auto* button = new QPushButton(QString::fromUtf8(name), parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setGeometry(geometry);
-    button->setFont(Skin::YouYuanPx(16, true));
-    button->setIcon(QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(icon)));
-    button->setIconSize(QSize(22, 22));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    const QString text = QString::fromUtf8(name);
+    return Controls::Button(parent, text, text, geometry, Skin::YouYuanPx(16, true), icon, 22);
 }
 
 void Place(QWidget* widget, QWidget* parent, QRect geometry) {
@@ -125,14 +110,14 @@ void TForm6::BuildCandidateColumn() {
     照片->setAccessibleName(QStringLiteral("考生照片"));
     // Fixed texts: nothing fills in a candidate.
     const QFont font = Skin::YouYuanPx(14);
-    AddLabel(sPanel3, QStringLiteral("考生姓名:"), QRect(16, 190, 72, 20), font, Qt::black);
-    AddLabel(sPanel3, QStringLiteral("匿名"), QRect(88, 190, 80, 20), font, Qt::black);
-    AddLabel(sPanel3, QStringLiteral("考生性别:"), QRect(16, 214, 72, 20), font, Qt::black);
-    AddLabel(sPanel3, QStringLiteral("X"), QRect(88, 214, 80, 20), font, Qt::black);
-    AddLabel(sPanel3, QStringLiteral("准考证号:"), QRect(16, 238, 150, 20), font, Qt::black);
-    AddLabel(sPanel3, QStringLiteral("XXXXXXXXXXXXXXXX"), QRect(16, 258, 156, 20), font, Qt::black);
-    AddLabel(sPanel3, QStringLiteral("身份证号:"), QRect(16, 282, 150, 20), font, Qt::black);
-    AddLabel(sPanel3, QStringLiteral("XXXXXXXXXXXXXXXX\nXX"), QRect(16, 302, 156, 40), font, Qt::black,
+    Controls::Label(sPanel3, QStringLiteral("考生姓名:"), QRect(16, 190, 72, 20), font, Qt::black);
+    Controls::Label(sPanel3, QStringLiteral("匿名"), QRect(88, 190, 80, 20), font, Qt::black);
+    Controls::Label(sPanel3, QStringLiteral("考生性别:"), QRect(16, 214, 72, 20), font, Qt::black);
+    Controls::Label(sPanel3, QStringLiteral("X"), QRect(88, 214, 80, 20), font, Qt::black);
+    Controls::Label(sPanel3, QStringLiteral("准考证号:"), QRect(16, 238, 150, 20), font, Qt::black);
+    Controls::Label(sPanel3, QStringLiteral("XXXXXXXXXXXXXXXX"), QRect(16, 258, 156, 20), font, Qt::black);
+    Controls::Label(sPanel3, QStringLiteral("身份证号:"), QRect(16, 282, 150, 20), font, Qt::black);
+    Controls::Label(sPanel3, QStringLiteral("XXXXXXXXXXXXXXXX\nXX"), QRect(16, 302, 156, 40), font, Qt::black,
              Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -315,21 +300,9 @@ void TForm6::ShowQuestion(int index) {
     SyncAnswerButtons();
 }
 
-void TForm6::SyncAnswerButtons() {
-    for (size_t i = 0; i < 4; ++i) {
-        Engine.Pressed[i] = View->答题[i]->isChecked();
-        Engine.Captions[i] = View->答题[i]->text();
-    }
-    Engine.FQuestionKind = View->FQuestionKind;
-}
+void TForm6::SyncAnswerButtons() { View->ReadAnswerButtons(Engine); }
 
-void TForm6::ApplyAnswerButtons() {
-    for (size_t i = 0; i < 4; ++i) {
-        View->答题[i]->setChecked(Engine.Pressed[i]);
-        QuestionView::SetTextColor(View->答题[i],
-                                   Engine.Pressed[i] ? QuestionView::PressedColor() : QuestionView::ReleasedColor());
-    }
-}
+void TForm6::ApplyAnswerButtons() { View->ShowAnswerButtons(Engine); }
 
 void TForm6::StoreAnswer(int index) {
     if (Engine.StoreAnswer(index))

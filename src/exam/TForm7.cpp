@@ -1,4 +1,5 @@
 #include "TForm7.h"
+#include "ui/Controls.h"
 
 #include "ui/QuestionView.h"
 #include "ui/Skin.h"
@@ -9,33 +10,17 @@
 #include <QShowEvent>
 
 namespace {
-QLabel* MakeLabel(QWidget* parent, const QString& text, QRect geometry, const QFont& font, const QColor& color,
-                  Qt::Alignment align) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    label->setFont(font);
-    label->setAlignment(align);
-    QuestionView::SetTextColor(label, color);
-    return label;
-}
 
 QLabel* MakeValue(const char* name, QWidget* parent, QRect geometry, const QFont& font, const QColor& color,
                   Qt::Alignment align = Qt::AlignCenter) {
-    QLabel* label = MakeLabel(parent, QString(), geometry, font, color, align);
+    QLabel* label = Controls::Label(parent, QString(), geometry, font, color, align);
     label->setObjectName(QString::fromUtf8(name));
     return label;
 }
 
 QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent, QRect geometry, const char* icon) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setGeometry(geometry);
-    button->setFont(Skin::YouYuanPx(13, true));
-    button->setIcon(QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(icon)));
-    button->setIconSize(QSize(20, 20));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return Controls::Button(parent, QString::fromUtf8(name), QString::fromUtf8(caption), geometry,
+                            Skin::YouYuanPx(13, true), icon, 20);
 }
 }  // namespace
 
@@ -49,9 +34,9 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent) {
     const QFont caption = Skin::YouYuanPx(16);
     const QFont value = Skin::YouYuanPx(16, true);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
-    MakeLabel(this, QStringLiteral("总题数:"), QRect(125, 16, 72, 22), caption, Qt::black, left);
-    MakeLabel(this, QStringLiteral("答对数:"), QRect(125, 54, 72, 22), caption, Qt::black, left);
-    MakeLabel(this, QStringLiteral("得  分:"), QRect(125, 90, 72, 22), caption, Qt::black, left);
+    Controls::Label(this, QStringLiteral("总题数:"), QRect(125, 16, 72, 22), caption, Qt::black, left);
+    Controls::Label(this, QStringLiteral("答对数:"), QRect(125, 54, 72, 22), caption, Qt::black, left);
+    Controls::Label(this, QStringLiteral("得  分:"), QRect(125, 90, 72, 22), caption, Qt::black, left);
     总题数 = MakeValue("总题数", this, QRect(197, 16, 153, 22), value, QColor(128, 0, 0));
     答对数 = MakeValue("答对数", this, QRect(197, 54, 153, 22), value, QColor(0, 0, 128));
     得分 = MakeValue("得分", this, QRect(197, 90, 153, 22), value, QColor(0, 128, 0));

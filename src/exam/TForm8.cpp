@@ -1,4 +1,5 @@
 #include "TForm8.h"
+#include "ui/Controls.h"
 
 #include "TForm6.h"
 #include "common/MessageBoxes.h"
@@ -16,15 +17,8 @@
 
 namespace {
 QPushButton* MakeButton(const char* name, const char* caption, QWidget* parent, int x, const char* icon) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setGeometry(x, 509, 90, 40);
-    button->setFont(Skin::YouYuanPx(13, true));
-    button->setIcon(QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(icon)));
-    button->setIconSize(QSize(20, 20));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    return Controls::Button(parent, QString::fromUtf8(name), QString::fromUtf8(caption), QRect(x, 509, 90, 40),
+                            Skin::YouYuanPx(13, true), icon, 20);
 }
 }  // namespace
 

@@ -2,6 +2,11 @@
 
 #include <QString>
 
+// "N" when an answer is exactly the right one (same characters, same order), else "Y".
+inline QString JudgeAnswer(const QString& answer, const QString& rightAnswer) {
+    return answer == rightAnswer ? QStringLiteral("N") : QStringLiteral("Y");
+}
+
 // One question of a loaded list: a copy of its bank row plus the answer the
 // user gives and its verdict.
 struct AAskInfo {
@@ -26,6 +31,6 @@ struct AAskInfo {
     void StoreAnswer(const QString& answer) {
         AskAnswer = answer;
         if (!answer.isEmpty())
-            IsError = answer == RightAnswer ? QStringLiteral("N") : QStringLiteral("Y");
+            IsError = JudgeAnswer(answer, RightAnswer);
     }
 };

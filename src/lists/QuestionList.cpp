@@ -1,5 +1,7 @@
 #include "QuestionList.h"
 
+#include <algorithm>
+
 #include "common/PubClass.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
@@ -9,6 +11,24 @@ void QuestionList::Clear() {
     FLastIndex = -1;
     FCurrentIndex = 0;
     FCurrentQuestion = nullptr;
+}
+
+bool QuestionList::StepBack() {
+    if (FCurrentIndex - 1 < 0) {
+        FCurrentIndex = 0;
+        return false;
+    }
+    --FCurrentIndex;
+    return true;
+}
+
+bool QuestionList::StepForward() {
+    if (FCurrentIndex + 1 > FLastIndex) {
+        FCurrentIndex = std::max(FLastIndex, 0);
+        return false;
+    }
+    ++FCurrentIndex;
+    return true;
 }
 
 void QuestionList::FillQuestionRecord(Dataset& query) {

@@ -31,6 +31,10 @@ public:
     void FillQuestionRecord(Dataset& query);
     // Appends up to limit rows (all when limit < 0) of one query.
     void AppendQuery(Tdm& module, const QString& sql, const SqlParams& params, int limit = -1);
+    // Moves the position one question back or on; at either end it stays
+    // there and the answer is false (nothing new to show).
+    bool StepBack();
+    bool StepForward();
     // Call after the last query of a load.
     void FinishLoad() { FLastIndex = Count() - 1; }
 };

@@ -8,35 +8,11 @@ int PracticeEngine::StartIndex() const {
     return 0;
 }
 
-QString PracticeEngine::ToggleAnswer(int button) {
-    if (button < 0 || button >= int(Pressed.size()))
-        return CollectAnswer();
-    Pressed[size_t(button)] = !Pressed[size_t(button)];
-    if (FQuestionKind == 0 || FQuestionKind == 1) {
-        for (size_t i = 0; i < Pressed.size(); ++i)
-            if (int(i) != button)
-                Pressed[i] = false;
-    }
-    return CollectAnswer();
-}
-
-QString PracticeEngine::CollectAnswer() const {
-    QString answer;
-    for (size_t i = 0; i < Pressed.size(); ++i)
-        if (Pressed[i])
-            answer += Captions[i];
-    return answer;
-}
-
 bool PracticeEngine::CheckCurrentAnswer() {
     if (!List.IsValidIndex(List.FCurrentIndex))
         return false;
     List.FCurrentQuestion = &List.At(List.FCurrentIndex);
     return CollectAnswer() == List.FCurrentQuestion->RightAnswer;
-}
-
-QString PracticeEngine::JudgeAnswer(const QString& answer, const QString& rightAnswer) {
-    return answer == rightAnswer ? QStringLiteral("N") : QStringLiteral("Y");
 }
 
 void PracticeEngine::StoreAnswer(int index) {
@@ -48,22 +24,12 @@ void PracticeEngine::StoreAnswer(int index) {
 
 bool PracticeEngine::MovePrevious() {
     StoreAnswer(List.FCurrentIndex);
-    if (List.FCurrentIndex - 1 < 0) {
-        List.FCurrentIndex = 0;
-        return false;
-    }
-    --List.FCurrentIndex;
-    return true;
+    return List.StepBack();
 }
 
 bool PracticeEngine::MoveNext() {
     StoreAnswer(List.FCurrentIndex);
-    if (List.FCurrentIndex + 1 > List.FLastIndex) {
-        List.FCurrentIndex = std::max(List.FLastIndex, 0);
-        return false;
-    }
-    ++List.FCurrentIndex;
-    return true;
+    return List.StepForward();
 }
 
 PracticeEngine::Counters PracticeEngine::UpdateCounters() const {

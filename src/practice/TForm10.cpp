@@ -1,4 +1,5 @@
 #include "TForm10.h"
+#include "ui/Controls.h"
 
 #include "ui/QuestionView.h"
 #include "ui/Skin.h"
@@ -20,15 +21,8 @@ QLabel* MakeLabel(const char* name, QWidget* parent, QRect geometry, int pixelSi
 }
 
 QPushButton* MakeButton(const char* caption, QWidget* parent, int x, const char* icon) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QString::fromUtf8(caption));
-    button->setGeometry(x, 217, 90, 40);
-    button->setFont(Skin::YouYuanPx(13, true));
-    button->setIcon(QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(icon)));
-    button->setIconSize(QSize(20, 20));
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    const QString text = QString::fromUtf8(caption);
+    return Controls::Button(parent, text, text, QRect(x, 217, 90, 40), Skin::YouYuanPx(13, true), icon, 20);
 }
 }  // namespace
 

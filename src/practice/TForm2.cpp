@@ -1,4 +1,5 @@
 #include "TForm2.h"
+#include "ui/Controls.h"
 
 #include "Progress.h"
 #include "TForm10.h"
@@ -23,28 +24,10 @@
 namespace {
 constexpr int kBottomBarHeight = 200;
 
-QLabel* AddLabel(QWidget* parent, const QString& text, QRect geometry, const QFont& font, const QColor& color,
-                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    label->setFont(font);
-    label->setAlignment(align);
-    QuestionView::SetTextColor(label, color);
-    return label;
-}
 
 QPushButton* AddButton(QWidget* parent, const char* name, QRect geometry, const char* icon) {
-    auto* button = new QPushButton(QString::fromUtf8(name), parent);
-    button->setObjectName(QString::fromUtf8(name));
-    button->setGeometry(geometry);
-    button->setFont(Skin::YouYuanPx(16, true));
-    if (icon) {
-        button->setIcon(QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(icon)));
-        button->setIconSize(QSize(24, 24));
-    }
-    button->setAutoDefault(false);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
+    const QString text = QString::fromUtf8(name);
+    return Controls::Button(parent, text, text, geometry, Skin::YouYuanPx(16, true), icon, 24);
 }
 
 void Place(QWidget* widget, QWidget* parent, QRect geometry) {
@@ -89,7 +72,7 @@ void TForm2::BuildBottomBar() {
                                QStringLiteral("未答题数:"), QStringLiteral("答对题数:"), QStringLiteral("答错题数:")};
     const std::array<int, 6> ys{9, 38, 67, 99, 130, 163};
     for (int i = 0; i < 6; ++i)
-        AddLabel(counters, captions[i], QRect(8, ys[i], 90, 16), Skin::YouYuanPx(14), Qt::black);
+        Controls::Label(counters, captions[i], QRect(8, ys[i], 90, 16), Skin::YouYuanPx(14), Qt::black);
     Place(View->题型, counters, QRect(100, ys[0], 72, 16));
     const QFont valueFont = Skin::YouYuanPx(16, true);
     const std::array<QColor, 5> colours{QColor(128, 0, 0), QColor(0, 0, 255), QColor(0, 128, 128),
@@ -97,7 +80,7 @@ void TForm2::BuildBottomBar() {
     const std::array<QLabel**, 5> values{&总题数, &已答题数, &未答题数, &答对题数, &答错题数};
     const std::array<const char*, 5> names{"总题数", "已答题数", "未答题数", "答对题数", "答错题数"};
     for (int i = 0; i < 5; ++i) {
-        *values[i] = AddLabel(counters, QStringLiteral("0"), QRect(100, ys[i + 1], 72, 16), valueFont, colours[i],
+        *values[i] = Controls::Label(counters, QStringLiteral("0"), QRect(100, ys[i + 1], 72, 16), valueFont, colours[i],
                               Qt::AlignCenter);
         (*values[i])->setObjectName(QString::fromUtf8(names[i]));
     }
@@ -122,12 +105,12 @@ void TForm2::BuildBottomBar() {
     navigation->setObjectName(QStringLiteral("NavigationBlock"));
     navigation->setFixedWidth(409);
     const QFont numberFont = Skin::YouYuanPx(19, true);
-    AddLabel(navigation, QStringLiteral("第"), QRect(18, 13, 24, 24), numberFont, Qt::black);
+    Controls::Label(navigation, QStringLiteral("第"), QRect(18, 13, 24, 24), numberFont, Qt::black);
     Place(View->题号, navigation, QRect(43, 13, 49, 24));
     View->题号->setToolTip(QStringLiteral("点击我可以更改题号！"));
     View->题号->setCursor(Qt::PointingHandCursor);
     View->题号->installEventFilter(this);
-    AddLabel(navigation, QStringLiteral("题"), QRect(94, 13, 24, 24), numberFont, Qt::black);
+    Controls::Label(navigation, QStringLiteral("题"), QRect(94, 13, 24, 24), numberFont, Qt::black);
     更改题号 = new QLineEdit(navigation);
     更改题号->setObjectName(QStringLiteral("更改题号"));
     更改题号->setGeometry(43, 13, 49, 24);
@@ -247,21 +230,9 @@ void TForm2::ShowQuestion(int index) {
     SyncAnswerButtons();
 }
 
-void TForm2::SyncAnswerButtons() {
-    for (size_t i = 0; i < 4; ++i) {
-        Engine.Pressed[i] = View->答题[i]->isChecked();
-        Engine.Captions[i] = View->答题[i]->text();
-    }
-    Engine.FQuestionKind = View->FQuestionKind;
-}
+void TForm2::SyncAnswerButtons() { View->ReadAnswerButtons(Engine); }
 
-void TForm2::ApplyAnswerButtons() {
-    for (size_t i = 0; i < 4; ++i) {
-        View->答题[i]->setChecked(Engine.Pressed[i]);
-        QuestionView::SetTextColor(View->答题[i],
-                                   Engine.Pressed[i] ? QuestionView::PressedColor() : QuestionView::ReleasedColor());
-    }
-}
+void TForm2::ApplyAnswerButtons() { View->ShowAnswerButtons(Engine); }
 
 void TForm2::答题Click(int button) {
     更改题号->hide();

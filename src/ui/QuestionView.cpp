@@ -5,6 +5,7 @@
 #include "Skin.h"
 #include "TForm13.h"
 #include "common/PubClass.h"
+#include "lists/AnswerButtons.h"
 #include "lists/QuestionList.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
@@ -445,6 +446,21 @@ void QuestionView::MarkChosenAnswer(const QString& answer) {
                 SetTextColor(button, PressedColor());
             }
         }
+    }
+}
+
+void QuestionView::ReadAnswerButtons(AnswerButtons& buttons) const {
+    for (size_t i = 0; i < 答题.size(); ++i) {
+        buttons.Pressed[i] = 答题[i]->isChecked();
+        buttons.Captions[i] = 答题[i]->text();
+    }
+    buttons.FQuestionKind = FQuestionKind;
+}
+
+void QuestionView::ShowAnswerButtons(const AnswerButtons& buttons) {
+    for (size_t i = 0; i < 答题.size(); ++i) {
+        答题[i]->setChecked(buttons.Pressed[i]);
+        SetTextColor(答题[i], buttons.Pressed[i] ? PressedColor() : ReleasedColor());
     }
 }
 

@@ -11,6 +11,7 @@ class QPushButton;
 class MoviePlayer;
 class QuestionList;
 struct AAskInfo;
+struct AnswerButtons;
 class TForm13;
 
 // The question area shared by the practice and the exam windows: title line,
@@ -40,6 +41,9 @@ public:
     void SetAnswerButtons(const QString& askType);
     void HideOptionsAndButtons();
     void MarkChosenAnswer(const QString& answer);
+    // The answer buttons' pressed states, captions and kind, to and from an engine.
+    void ReadAnswerButtons(AnswerButtons& buttons) const;
+    void ShowAnswerButtons(const AnswerButtons& buttons);
 
     // Play bar.
     void 播放Click();

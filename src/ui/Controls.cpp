@@ -1,0 +1,36 @@
+#include "Controls.h"
+
+#include "QuestionView.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+
+namespace Controls {
+
+QLabel* Label(QWidget* parent, const QString& text, const QRect& geometry, const QFont& font, const QColor& color,
+              Qt::Alignment align) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(geometry);
+    label->setFont(font);
+    label->setAlignment(align);
+    QuestionView::SetTextColor(label, color);
+    return label;
+}
+
+QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry,
+                    const QFont& font, const char* icon, int iconSize) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    button->setFont(font);
+    if (icon) {
+        button->setIcon(QIcon(QStringLiteral(":/icons/") + QString::fromLatin1(icon)));
+        button->setIconSize(QSize(iconSize, iconSize));
+    }
+    button->setAutoDefault(false);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+}  // namespace Controls
