@@ -46,8 +46,15 @@ std::optional<QByteArray> Body(const QByteArray& file, char kind) {
     // qUncompress wants the expected size first, big-endian; the header has it.
     const quint32 length = qFromLittleEndian<quint32>(file.constData() + 4);
     if (length < kHeaderSize) return std::nullopt;
+    // qUncompress allocates the expected size up front, so a 40-byte file
+    // claiming 4 GB would get 4 GB. Deflate never expands more than 1032:1;
+    // a larger claim is a lie, and the hint only needs to be no larger than
+    // the truth (qUncompress grows the buffer when it is short).
+    constexpr quint64 kMaxDeflateRatio = 1032;
+    const quint64 mostPossible = quint64(file.size() - kHeaderSize) * kMaxDeflateRatio + 64;
+    const quint32 expected = quint32(qMin<quint64>(length - kHeaderSize, mostPossible));
     QByteArray framed(4, '\0');
-    qToBigEndian<quint32>(length - kHeaderSize, framed.data());
+    qToBigEndian<quint32>(expected, framed.data());
     framed += file.mid(kHeaderSize);
     QByteArray body = qUncompress(framed);
     if (body.isEmpty()) return std::nullopt;

@@ -100,6 +100,10 @@ private:
 };
 
 bool NeedsQuotes(const QString& field) {
+    // A byte order mark at the start of the text is dropped on reading, so a
+    // field that begins with one keeps it only inside quotes.
+    if (field.startsWith(QChar(0xFEFF)))
+        return true;
     for (const QChar c : field)
         if (c == QLatin1Char(',') || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             return true;
@@ -120,8 +124,11 @@ QByteArray Format(const QList<QStringList>& records) {
     QString text;
     for (const QStringList& record : records) {
         QStringList fields;
+        // A lone empty field would make a blank line, which reads back as
+        // no record at all.
+        const bool loneEmpty = record.size() == 1 && record.first().isEmpty();
         for (const QString& field : record) {
-            if (NeedsQuotes(field)) {
+            if (loneEmpty || NeedsQuotes(field)) {
                 QString quoted = field;
                 quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
                 fields << QLatin1Char('"') + quoted + QLatin1Char('"');

@@ -1,0 +1,9 @@
+#include "FuzzChecks.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (!FuzzChecks::MovieHeader(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))))
+        std::abort();
+    return 0;
+}
