@@ -1,5 +1,6 @@
 #include "TForm6.h"
 #include "ui/Controls.h"
+#include "ui/WindowKeys.h"
 
 #include "AnswerCard.h"
 #include "TForm7.h"
@@ -54,7 +55,6 @@ QPixmap Portrait() {
     return picture;
 }
 
-bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 }  // namespace
 
 TForm6::TForm6(QWidget* parent) : QDialog(parent) {
@@ -440,23 +440,14 @@ void TForm6::MarkWrongCells() {
 }
 
 bool TForm6::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !isVisible())
-        return false;
-    // The window looks at every key before the control that has the focus,
-    // once per key: at the first receiver, the focused widget (or the window).
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
-        return false;
-    QWidget* focus = QApplication::focusWidget();
-    const bool firstReceiver = focus && focus->window() == this ? widget == focus : widget == this;
-    if (!firstReceiver)
-        return false;
-    HandleKey(static_cast<QKeyEvent*>(event));
+    // The window sees every key first and never consumes it.
+    if (QKeyEvent* key = WindowKeys::FirstKeyPress(this, watched, event))
+        HandleKey(key);
     return false;
 }
 
 void TForm6::HandleKey(QKeyEvent* key) {
-    if (IsEnter(key)) {
+    if (WindowKeys::IsEnter(key)) {
         if (View->提交->isEnabled())
             提交Click();
         return;

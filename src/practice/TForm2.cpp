@@ -1,5 +1,6 @@
 #include "TForm2.h"
 #include "ui/Controls.h"
+#include "ui/WindowKeys.h"
 
 #include "Progress.h"
 #include "TForm10.h"
@@ -35,7 +36,6 @@ void Place(QWidget* widget, QWidget* parent, QRect geometry) {
     widget->setGeometry(geometry);
 }
 
-bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
@@ -319,19 +319,12 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         题号Click();
         return false;
     }
-    if (event->type() != QEvent::KeyPress || !isVisible())
+    // The window sees every key first and never consumes it, but for Enter
+    // in the number field, whose own handling is the jump made here.
+    QKeyEvent* key = WindowKeys::FirstKeyPress(this, watched, event);
+    if (!key)
         return false;
-    // The window looks at every key before the control that has the focus,
-    // once per key: at the first receiver, the focused widget (or the window).
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
-        return false;
-    QWidget* focus = QApplication::focusWidget();
-    const bool firstReceiver = focus && focus->window() == this ? widget == focus : widget == this;
-    if (!firstReceiver)
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == 更改题号 && IsEnter(key)) {
+    if (watched == 更改题号 && WindowKeys::IsEnter(key)) {
         if (View->提交->isEnabled())
             提交Click();
         更改题号Enter();
@@ -346,7 +339,7 @@ void TForm2::HandleKey(QKeyEvent* key, QObject*) {
         题号Click();
         return;
     }
-    if (IsEnter(key)) {
+    if (WindowKeys::IsEnter(key)) {
         if (View->提交->isEnabled())
             提交Click();
         return;
