@@ -10,7 +10,13 @@
 #include "store/SqlDatabase.h"
 #include "store/Tdm.h"
 
-#include <QCoreApplication>
+#include "ui/QuestionView.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -183,7 +189,10 @@ void PrintRow(const char* operation, const char* size, double ours, double basel
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // The question view is measured offscreen; no window ever shows.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     constexpr int questions = 100000;
     constexpr int changes = 10000;
@@ -275,6 +284,50 @@ int main(int argc, char* argv[]) {
     PrintRow("exam scoring (marks of one paper)", "200 of 100,000", oursScore, baseScore);
     const double oursScorePlain = TimeMs(runs, [&](int) { ExamMarks().ScoreExam(unindexed, paper); });
     PrintRow("exam scoring, bank without index", "200 of 100,000", oursScorePlain, baseScore);
+
+    // Showing a question with a 1-megapixel picture against decoding it alone.
+    QImage picture(1000, 1000, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        for (int y = 0; y < 1000; y += 25)
+            for (int x = 0; x < 1000; x += 25)
+                painter.fillRect(x, y, 25, 25, QColor((x * 7) % 256, (y * 3) % 256, (x + y) % 256));
+    }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 90);
+    indexed.DB.Exec(QStringLiteral("begin"));
+    {
+        SqlStatement insert = indexed.DB.Prepare(QStringLiteral("insert into BankTestPic (TitleID, TitlePic) values (?, ?)"));
+        insert.Bind({Key(0), jpeg});
+        insert.Step();
+    }
+    indexed.DB.Exec(QStringLiteral("commit"));
+    QuestionList shown;
+    LoadPracticeBank(indexed, shown, QStringLiteral("练习"), QStringLiteral("练习0"));
+    shown.At(0).FileExt = QStringLiteral(".jpg");
+    dm = &indexed;
+    QuestionView view(QuestionView::Mode::Practice);
+    view.SetList(&shown);
+    const double oursShow = TimeMs(runs * 2, [&](int) { view.ShowQuestion(0); });
+    const double baseShow = TimeMs(runs * 2, [&](int) {
+        QImage decoded;
+        decoded.loadFromData(jpeg, "JPG");
+    });
+    PrintRow("ShowQuestion, 1-megapixel JPEG", "offscreen", oursShow, baseShow);
+    dm = nullptr;
+
+    // Memory with every question of the bank in one list.
+    QuestionList everything;
+    everything.AppendQuery(indexed, QStringLiteral("select * from BankTestlib"), {});
+    everything.FinishLoad();
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS"))
+                std::printf("\nresident memory with a list of %d questions loaded: %s\n", everything.Count(),
+                            line.mid(6).trimmed().constData());
 
     std::printf("\nbaselines: the same statements through the plain SQLite C API on the indexed bank; "
                 "times are medians of %d runs\n",
