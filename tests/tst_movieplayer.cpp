@@ -1,4 +1,5 @@
 #include "ui/MoviePlayer.h"
+#include "ui/SwfBitWriter.h"
 #include "ui/SwfInfo.h"
 #include "ui/SwfWrapper.h"
 
@@ -32,32 +33,9 @@ QByteArray Tag(int code, const QByteArray& body = {}) {
     return out + body;
 }
 
-class BitWriter {
-public:
-    void Put(qint64 value, int count) {
-        for (int i = count - 1; i >= 0; --i) {
-            m_acc = quint8((m_acc << 1) | ((value >> i) & 1));
-            if (++m_count == 8) Flush();
-        }
-    }
-    QByteArray Bytes() {
-        if (m_count) Put(0, 8 - m_count);
-        return m_bytes;
-    }
-
-private:
-    void Flush() {
-        m_bytes.append(char(m_acc));
-        m_acc = 0;
-        m_count = 0;
-    }
-    QByteArray m_bytes;
-    quint8 m_acc = 0;
-    int m_count = 0;
-};
 
 QByteArray StageRect() {
-    BitWriter bits;
+    SwfBitWriter bits;
     bits.Put(14, 5);
     for (int value : kStageTwips) bits.Put(value, 14);
     return bits.Bytes();
@@ -72,12 +50,12 @@ int BoxLeft(int frame) { return 10 + 6 * frame; }
 QByteArray BoxShape() {
     QByteArray body;
     AppendU16(body, 1);  // character id
-    BitWriter bounds;
+    SwfBitWriter bounds;
     bounds.Put(13, 5);
     for (int value : {0, kBoxWidth * 20, 0, kBoxHeight * 20}) bounds.Put(value, 13);
     body += bounds.Bytes();
     body += QByteArray("\x01\x00\xFF\x00\x00\x00", 6);  // one solid red fill, no lines
-    BitWriter shape;
+    SwfBitWriter shape;
     shape.Put(1, 4);  // fill index bits
     shape.Put(0, 4);  // line index bits
     shape.Put(0b000101, 6);  // style change: fill style 1 and a move
@@ -102,7 +80,7 @@ QByteArray PlaceBox(int frame) {
     QByteArray body(1, frame == 0 ? '\x06' : '\x05');  // matrix, and a new or a moved character
     AppendU16(body, 1);                                 // depth
     if (frame == 0) AppendU16(body, 1);
-    BitWriter matrix;
+    SwfBitWriter matrix;
     matrix.Put(0, 2);  // no scale, no rotation
     matrix.Put(15, 5);
     matrix.Put(BoxLeft(frame) * 20, 15);

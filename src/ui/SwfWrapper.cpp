@@ -1,5 +1,7 @@
 #include "SwfWrapper.h"
 
+#include "SwfBitWriter.h"
+
 #include <QtEndian>
 
 #include <initializer_list>
@@ -96,43 +98,15 @@ private:
     QByteArray m_code;
 };
 
-class BitWriter {
-public:
-    void Bits(quint32 value, int count) {
-        for (int i = count - 1; i >= 0; --i) {
-            m_acc = quint8((m_acc << 1) | ((value >> i) & 1u));
-            if (++m_count == 8) Flush();
-        }
-    }
-
-    QByteArray Bytes() {
-        if (m_count) {
-            m_acc = quint8(m_acc << (8 - m_count));
-            Flush();
-        }
-        return m_bytes;
-    }
-
-private:
-    void Flush() {
-        m_bytes.append(char(m_acc));
-        m_acc = 0;
-        m_count = 0;
-    }
-
-    QByteArray m_bytes;
-    quint8 m_acc = 0;
-    int m_count = 0;
-};
 
 QByteArray Rect(const SwfInfo& info) {
     int bits = 1;
     for (int value : {info.xMin, info.xMax, info.yMin, info.yMax})
         while (value < -(1 << (bits - 1)) || value >= (1 << (bits - 1))) ++bits;
-    BitWriter writer;
-    writer.Bits(quint32(bits), 5);
+    SwfBitWriter writer;
+    writer.Put(bits, 5);
     for (int value : {info.xMin, info.xMax, info.yMin, info.yMax})
-        writer.Bits(quint32(value) & ((1u << bits) - 1u), bits);
+        writer.Put(value, bits);
     return writer.Bytes();
 }
 
