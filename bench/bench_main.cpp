@@ -1,134 +1,300 @@
-// Times the program's data operations on generated banks against the same
-// work done with the plain SQLite C API, and prints the ratios.
+// Times the program's operations on generated banks against the same work
+// done with the plain SQLite C API (or bare Qt) in the same run, and prints
+// one table of medians and ratios. It never passes or fails on time.
+#include "common/PubClass.h"
 #include "exam/ExamScoring.h"
 #include "lists/ExamPaper.h"
 #include "lists/PracticeLoaders.h"
 #include "lists/QuestionList.h"
 #include "practice/PracticeMarks.h"
+#include "practice/Progress.h"
 #include "store/BankKey.h"
 #include "store/BankSchema.h"
 #include "store/SqlDatabase.h"
 #include "store/Tdm.h"
-
 #include "ui/QuestionView.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <random>
 #include <sqlite3.h>
 #include <vector>
 
 namespace {
 
+constexpr int kRuns = 5;
+
 QString Key(int i) { return QStringLiteral("T%1").arg(i, 6, 10, QLatin1Char('0')); }
 
-void MakeBank(const QString& path, int questions, bool withIndexes) {
+// ---------------------------------------------------------------- generated banks
+
+// Question text of realistic length, drawn from phrases of the trade.
+class TextMaker {
+public:
+    QString Make(int minChars, int maxChars) {
+        const int length = std::uniform_int_distribution<int>(minChars, maxChars)(m_rng);
+        QString text;
+        while (text.size() < length)
+            text += kPhrases[std::uniform_int_distribution<size_t>(0, std::size(kPhrases) - 1)(m_rng)];
+        text.truncate(length);
+        return text;
+    }
+    std::mt19937& Rng() { return m_rng; }
+
+private:
+    static constexpr const char16_t* kPhrases[] = {
+        u"生产经营单位应当", u"建立健全安全生产责任制，", u"组织制定本单位安全生产规章制度和操作规程，",
+        u"保证安全生产投入的有效实施，", u"督促、检查本单位的安全生产工作，", u"及时消除生产安全事故隐患；",
+        u"从业人员发现直接危及人身安全的紧急情况时，", u"有权停止作业或者在采取可能的应急措施后撤离作业场所。",
+        u"下列说法中正确的是", u"灭火器的压力表指针应当位于绿色区域，", u"电气设备的金属外壳必须可靠接地，",
+        u"危险化学品的储存应当符合国家标准，", u"特种作业人员必须经专门的安全作业培训，", u"取得相应资格，方可上岗作业。"};
+    std::mt19937 m_rng{20261212};
+};
+
+// Pictures of 100 to 300 KB: a noisy gradient saved at a quality that lands
+// each one near its target size.
+std::vector<QByteArray> MakePictures() {
+    std::vector<QByteArray> pictures;
+    std::mt19937 rng(7);
+    QImage image(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int noise = int(rng() % 64);
+            image.setPixel(x, y, qRgb((x / 3 + noise) % 256, (y / 2 + noise) % 256, (x + y + noise) % 256));
+        }
+    for (int target = 110; target <= 290; target += 30) {
+        QByteArray best;
+        for (int quality = 30; quality <= 98; quality += 4) {
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "JPG", quality);
+            best = jpeg;
+            if (jpeg.size() >= target * 1024)
+                break;
+        }
+        pictures.push_back(best);
+    }
+    return pictures;
+}
+
+// A small movie: one frame with a background colour and some metadata.
+QByteArray MakeMovie() {
+    QByteArray body;
+    // 550 x 400 pixels in twips, 5-bit field size 15.
+    body += QByteArray::fromHex("78000fa000000fa000");
+    body += QByteArray::fromHex("000c0100");  // 12 frames a second, one frame
+    const QByteArray metadata = QByteArray("<rdf:RDF>") + QByteArray(1500, 'x') + "</rdf:RDF>" + '\0';
+    const quint16 longTag = quint16((77 << 6) | 0x3f);
+    body += char(longTag & 0xff);
+    body += char(longTag >> 8);
+    const quint32 length = quint32(metadata.size());
+    for (int shift = 0; shift < 32; shift += 8)
+        body += char((length >> shift) & 0xff);
+    body += metadata;
+    body += QByteArray::fromHex("4302ffffff");  // SetBackgroundColor white
+    body += QByteArray::fromHex("40000000");    // ShowFrame, End
+    QByteArray movie("FWS\x08", 4);
+    const quint32 total = quint32(body.size() + 8);
+    for (int shift = 0; shift < 32; shift += 8)
+        movie += char((total >> shift) & 0xff);
+    return movie + body;
+}
+
+struct Media {
+    std::vector<QByteArray> pictures = MakePictures();
+    QByteArray movie = MakeMovie();
+};
+
+// A bank of n questions: twenty practice banks, twelve chapters, the three
+// types in turn, one in ten with a picture and one in a hundred with a movie,
+// one in ten answered wrong once and one in ten twice.
+void MakeBank(const QString& path, int n, bool withIndexes, const Media& media) {
     SqlDatabase db;
     db.Open(path, BankKey(), SqlDatabase::Mode::Create);
     BankSchema::Create(db, withIndexes);
     db.Exec(QStringLiteral("begin"));
-    SqlStatement insert = db.Prepare(QStringLiteral(
+    SqlStatement question = db.Prepare(QStringLiteral(
         "insert into BankTestlib (TitleID, Titles, TitleItems, QuestionTypes, TitleValue, TitleAnswer, "
         "TitleAnalysis, FilesExt, IsFiles, TopicTypes, ExamName, Sections, Subjects, ErrorNum, ErrorTitle) "
-        "values (?, ?, ?, ?, '1', 'A', ?, '', '', '章节练习', ?, ?, '01', 0, '')"));
+        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, '章节练习', ?, ?, '01', ?, ?)"));
+    SqlStatement file = db.Prepare(QStringLiteral("insert into BankTestPic (TitleID, TitlePic) values (?, ?)"));
+    TextMaker text;
     const QStringList types{QStringLiteral("单选"), QStringLiteral("多选"), QStringLiteral("判断")};
-    // Twenty practice banks of questions / 20 each, types in turn.
-    for (int i = 0; i < questions; ++i) {
-        insert.Reset();
-        insert.Bind({Key(i),
-                     QStringLiteral("在生产经营单位的安全生产管理中，下列关于第%1题的说法正确的是哪一项？").arg(i),
-                     QStringLiteral("应当建立健全安全生产责任制|应当组织制定安全操作规程|应当保证安全投入|以上都对"),
-                     types[i % 3], QStringLiteral("依据有关规定，生产经营单位应当履行上述职责，本题选A。"),
-                     QStringLiteral("练习%1").arg(i % 20), QStringLiteral("第%1章").arg(i % 12)});
-        insert.Step();
+    for (int i = 0; i < n; ++i) {
+        const int type = i % 3;
+        QString items;
+        if (type == 2) {
+            items = QStringLiteral("正确|错误");
+        } else {
+            QStringList options;
+            for (int o = 0; o < 4; ++o)
+                options << text.Make(5, 30);
+            items = options.join(QLatin1Char('|'));
+        }
+        const bool picture = i % 10 == 5;
+        const bool movie = i % 100 == 7;
+        const int wrong = i % 10 == 1 ? 1 : i % 10 == 2 ? 2 : 0;
+        question.Reset();
+        question.Bind({Key(i), text.Make(20, 200), items, types[type], type == 1 ? QStringLiteral("2") : QStringLiteral("1"),
+                       type == 1 ? QStringLiteral("AC") : QStringLiteral("A"), text.Make(0, 300),
+                       picture ? QStringLiteral(".jpg") : movie ? QStringLiteral(".swf") : QString(),
+                       picture || movie ? QStringLiteral("1") : QString(), QStringLiteral("练习%1").arg(i % 20),
+                       QStringLiteral("第%1章").arg(i % 12), wrong, wrong ? QStringLiteral("Y") : QStringLiteral("N")});
+        question.Step();
+        if (picture || movie) {
+            file.Reset();
+            file.Bind({Key(i), movie ? media.movie : media.pictures[size_t(i / 10) % media.pictures.size()]});
+            file.Step();
+        }
     }
+    db.Exec(QStringLiteral("insert into TitleTypeValue (SoftTitle, RadioNum, JudgeNum, MultiSelectNum, RadioValue, "
+                           "JudgeValue, MultiSelectValue, TheProblem, ExamTime, ExamMemo) values "
+                           "('安全生产知识练习系统', '100', '50', '50', '0.5', '0.5', '1', '考试须知', 90, '')"));
+    SqlStatement images = db.Prepare(QStringLiteral(
+        "insert into ImageInfo (BackPic1, BackPic2, ExamFZ, FZFile, SoftHelp, HelpFile) values (?, ?, ?, ?, ?, ?)"));
+    images.Bind({media.pictures.front(), media.pictures.back(), QStringLiteral("regulations.html"),
+                 QByteArray(20000, 'r'), QStringLiteral("help.html"), QByteArray(20000, 'h')});
+    images.Step();
+    db.Exec(QStringLiteral("insert into LXInfo (Phone, EMail, QQ) values ('010-12345678', 'help@example.com', '12345')"));
+    db.Exec(QStringLiteral("insert into dfInfo (MinDF, MaxDF, Titles, Msg, LenMsg) values "
+                           "(0, 60, '不及格', '继续努力', ''), (60, 101, '及格', '成绩合格', '')"));
     db.Exec(QStringLiteral("commit"));
 }
+
+// ---------------------------------------------------------------- timing and the table
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-double TimeMs(int runs, const std::function<void(int)>& work) {
-    std::vector<double> times;
+// Ours and the baseline take turns, so a busy moment of the machine falls on both.
+std::pair<double, double> TimePair(int runs, const std::function<void(int)>& ours,
+                                   const std::function<void(int)>& baseline) {
+    std::vector<double> oursTimes, baseTimes;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer clock;
         clock.start();
-        work(run);
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
+        ours(run);
+        oursTimes.push_back(double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        baseline(run);
+        baseTimes.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
-    return Median(times);
+    return {Median(oursTimes), Median(baseTimes)};
 }
 
-KeyedUpdate MarksBatch(int questions, int changes, int run) {
-    KeyedUpdate update{QStringLiteral("BankTestlib"), QStringLiteral("TitleID"), false, {}};
-    const int stride = questions / changes;
-    for (int i = 0; i < changes; ++i)
-        update.rows.push_back({Key(i * stride), {{QStringLiteral("ErrorNum"), run + 1},
-                                                 {QStringLiteral("ErrorTitle"), QStringLiteral("Y")}}});
-    return update;
+// Pads to a width in terminal columns: Chinese characters take two.
+QString Padded(const QString& text, int columns) {
+    int width = 0;
+    for (const QChar c : text)
+        width += c.unicode() >= 0x1100 ? 2 : 1;
+    return text + QString(qMax(0, columns - width), QLatin1Char(' '));
 }
 
-// The same updates as plain keyed UPDATE statements in one transaction.
-void PlainMarks(sqlite3* db, int questions, int changes, int run) {
-    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "update BankTestlib set ErrorNum = ?, ErrorTitle = 'Y' where TitleID = ?", -1, &stmt,
-                       nullptr);
-    const int stride = questions / changes;
-    for (int i = 0; i < changes; ++i) {
-        const QByteArray key = Key(i * stride).toUtf8();
-        sqlite3_bind_int(stmt, 1, run + 1);
-        sqlite3_bind_text(stmt, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+void PrintRow(const QString& operation, const QString& size, double ours, double baseline) {
+    std::printf("%s %s %10.2f %10.2f %7.2fx\n", qPrintable(Padded(operation, 46)), qPrintable(Padded(size, 24)), ours,
+                baseline, ours / baseline);
+    std::fflush(stdout);
 }
 
-struct PlainRecord {
-    QString id, title, items, type, value, answer, analysis, ext;
+QString Count(int n) { return QLocale(QLocale::English).toString(n); }
+
+// ---------------------------------------------------------------- baselines through the C API
+
+struct PlainRow {
+    std::vector<QString> text;
+    std::vector<QByteArray> bytes;
 };
 
-// The bank practice's three statements, stepped with the C API and copied into strings.
-std::vector<PlainRecord> PlainBankLoad(sqlite3* db, const QByteArray& bank) {
-    std::vector<PlainRecord> records;
-    for (const char* type : {"单选", "多选", "判断"}) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db,
-                           "select * from BankTestlib where TopicTypes like '%练习%' and ExamName=? and QuestionTypes=?",
-                           -1, &stmt, nullptr);
-        sqlite3_bind_text(stmt, 1, bank.constData(), int(bank.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(stmt, 2, type, -1, SQLITE_STATIC);
-        auto text = [stmt](int column) {
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                     sqlite3_column_bytes(stmt, column));
-        };
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            records.push_back({text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
-        sqlite3_finalize(stmt);
+// Steps a statement and copies every column of every row.
+std::vector<PlainRow> PlainRows(sqlite3_stmt* stmt, int limit = -1) {
+    std::vector<PlainRow> rows;
+    const int columns = sqlite3_column_count(stmt);
+    while ((limit < 0 || int(rows.size()) < limit) && sqlite3_step(stmt) == SQLITE_ROW) {
+        PlainRow row;
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(stmt, c) == SQLITE_BLOB)
+                row.bytes.emplace_back(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
+                                       sqlite3_column_bytes(stmt, c));
+            else
+                row.text.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                                     sqlite3_column_bytes(stmt, c)));
+        }
+        rows.push_back(std::move(row));
     }
-    return records;
+    return rows;
 }
 
-// Marks of wrong answers as plain keyed updates in one transaction.
-void PlainWrongMarks(sqlite3* db, const QStringList& keys) {
+// The statement a loader runs, with its values bound, stepped with the C API.
+size_t PlainQuery(sqlite3* db, const QString& sql, const SqlParams& params, int limit = -1) {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    for (int i = 0; i < params.positional.size(); ++i) {
+        const QByteArray value = params.positional[i].toString().toUtf8();
+        sqlite3_bind_text(stmt, i + 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    }
+    for (const auto& named : params.named) {
+        const QByteArray name = (QStringLiteral(":") + named.first).toUtf8();
+        sqlite3_bind_int64(stmt, sqlite3_bind_parameter_index(stmt, name.constData()), named.second.toLongLong());
+    }
+    const size_t count = PlainRows(stmt, limit).size();
+    sqlite3_finalize(stmt);
+    return count;
+}
+
+// Open with the key and read the three settings tables the main window shows.
+void PlainStartupReads(const QByteArray& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray key = BankKey();
+    sqlite3_key(db, key.constData(), int(key.size()));
+    for (const char* sql : {"select * from TitleTypeValue", "select * from ImageInfo", "select * from LXInfo"}) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+        PlainRows(stmt);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+}
+
+void OurStartupReads(const QString& directory) {
+    Tdm module;
+    module.BankDirectory = directory;
+    module.Connect();
+    module.OpenTable(QStringLiteral("TitleTypeValue"));
+    module.Tab.FieldByName(QStringLiteral("SoftTitle")).AsString();
+    module.OpenTable(QStringLiteral("ImageInfo"));
+    module.Tab.FieldByName(QStringLiteral("BackPic1")).AsBytes();
+    module.Tab.FieldByName(QStringLiteral("BackPic2")).AsBytes();
+    module.OpenTable(QStringLiteral("LXInfo"));
+    for (const char* name : {"QQ", "Phone", "EMail"})
+        module.Tab.FieldByName(QString::fromLatin1(name)).AsString();
+}
+
+// Keyed updates as plain UPDATE statements in one transaction.
+void PlainUpdates(sqlite3* db, const char* sql, const std::vector<std::pair<QVariant, QString>>& rows) {
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "update BankTestlib set ErrorNum = ErrorNum + 1, ErrorTitle = 'Y' where TitleID = ?", -1,
-                       &stmt, nullptr);
-    for (const QString& key : keys) {
+    sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    const int keyIndex = sqlite3_bind_parameter_count(stmt);
+    for (const auto& [value, key] : rows) {
+        if (keyIndex == 2)
+            sqlite3_bind_int64(stmt, 1, value.toLongLong());
         const QByteArray utf8 = key.toUtf8();
-        sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, keyIndex, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
         sqlite3_step(stmt);
         sqlite3_reset(stmt);
     }
@@ -136,30 +302,7 @@ void PlainWrongMarks(sqlite3* db, const QStringList& keys) {
     sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
 }
 
-// The paper's three statements with the same order suffixes, stepped with
-// the C API for as many rows as each type takes.
-std::vector<PlainRecord> PlainExamPaper(sqlite3* db, const TQuesNumInfo& info, const QStringList& suffixes) {
-    std::vector<PlainRecord> records;
-    const std::pair<const char*, int> parts[] = {
-        {"单选", info.RadioNum}, {"多选", info.MultiSelectNum}, {"判断", info.JudgeNum}};
-    for (int p = 0; p < 3; ++p) {
-        const QByteArray sql = (QStringLiteral("select * from BankTestlib where QuestionTypes = ?") + suffixes[p]).toUtf8();
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        sqlite3_bind_text(stmt, 1, parts[p].first, -1, SQLITE_STATIC);
-        auto text = [stmt](int column) {
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                     sqlite3_column_bytes(stmt, column));
-        };
-        for (int taken = 0; taken < parts[p].second && sqlite3_step(stmt) == SQLITE_ROW; ++taken)
-            records.push_back({text(0), text(1), text(2), text(3), text(4), text(5), text(6), text(7)});
-        sqlite3_finalize(stmt);
-    }
-    return records;
-}
-
-// An exam's marks as plain keyed updates in one transaction: wrong +1 and
-// 'Y', right 0 and 'N'.
+// An exam's marks as plain keyed updates: wrong +1 and 'Y', right 0 and 'N'.
 void PlainExamMarks(sqlite3* db, const QuestionList& paper) {
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
     sqlite3_stmt* wrong = nullptr;
@@ -182,75 +325,114 @@ void PlainExamMarks(sqlite3* db, const QuestionList& paper) {
     sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
 }
 
-void PrintRow(const char* operation, const char* size, double ours, double baseline) {
-    std::printf("%-44s %-22s %10.1f %10.1f %7.2fx\n", operation, size, ours, baseline, ours / baseline);
-}
+// ---------------------------------------------------------------- the rows
 
-}  // namespace
+struct Bank {
+    QString directory;
+    int size;
+    bool indexed;
+    QString Label() const { return Count(size) + (indexed ? QString() : QStringLiteral(", no index")); }
+};
 
-int main(int argc, char* argv[]) {
-    // The question view is measured offscreen; no window ever shows.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    constexpr int questions = 100000;
-    constexpr int changes = 10000;
-    constexpr int runs = 5;
-
-    std::printf("Generating banks of %d questions in %s ...\n", questions, qPrintable(dir.path()));
-    QDir(dir.path()).mkpath(QStringLiteral("indexed"));
-    QDir(dir.path()).mkpath(QStringLiteral("plain"));
-    MakeBank(dir.filePath(QStringLiteral("indexed/QuestionDB.dll")), questions, true);
-    MakeBank(dir.filePath(QStringLiteral("plain/QuestionDB.dll")), questions, false);
-
-    std::printf("\n%-44s %-22s %10s %10s %8s\n", "operation", "size", "ours ms", "base ms", "ratio");
-
-    Tdm indexed;
-    indexed.BankDirectory = dir.filePath(QStringLiteral("indexed"));
-    indexed.Connect();
-    Tdm unindexed;
-    unindexed.BankDirectory = dir.filePath(QStringLiteral("plain"));
-    unindexed.Connect();
-
+void BenchDataRows(const Bank& bank, const Bank& indexedTwin) {
+    Tdm module;
+    module.BankDirectory = bank.directory;
+    module.Connect();
     // The baseline runs on its own connection to the indexed bank.
-    SqlDatabase baselineDb;
-    baselineDb.Open(indexed.BankPath(), BankKey());
-    const double baseline = TimeMs(runs, [&](int run) { PlainMarks(baselineDb.Handle(), questions, changes, run); });
-    const double oursIndexed =
-        TimeMs(runs, [&](int run) { indexed.UpdateInTransaction(MarksBatch(questions, changes, run)); });
-    const double oursPlain =
-        TimeMs(runs, [&](int run) { unindexed.UpdateInTransaction(MarksBatch(questions, changes, run)); });
+    SqlDatabase baseDb;
+    baseDb.Open(QDir(indexedTwin.directory).filePath(QStringLiteral("QuestionDB.dll")), BankKey());
+    sqlite3* base = baseDb.Handle();
+    const QString size = bank.Label();
 
-    PrintRow("marks: 10,000 keyed updates, one transaction", "100,000, indexed", oursIndexed, baseline);
-    PrintRow("marks: 10,000 keyed updates, one transaction", "100,000, no index", oursPlain, baseline);
+    if (bank.indexed) {
+        const QByteArray path = module.BankPath().toUtf8();
+        const auto [ours, plain] =
+            TimePair(kRuns, [&](int) { OurStartupReads(bank.directory); }, [&](int) { PlainStartupReads(path); });
+        PrintRow(QStringLiteral("open bank + three settings reads"), size, ours, plain);
+    }
 
-    // A bank practice of 5,000 questions out of 100,000.
-    const QString bank = QStringLiteral("练习3");
     QuestionList list;
-    const double oursLoad = TimeMs(runs, [&](int) { LoadPracticeBank(indexed, list, QStringLiteral("练习"), bank); });
-    size_t plainCount = 0;
-    const double baseLoad = TimeMs(runs, [&](int) { plainCount = PlainBankLoad(baselineDb.Handle(), bank.toUtf8()).size(); });
-    PrintRow("bank practice load (3 queries)", "5,000 of 100,000", oursLoad, baseLoad);
-    if (size_t(list.Count()) != plainCount)
-        std::printf("  (row counts differ: %d vs %zu)\n", list.Count(), plainCount);
+    if (bank.indexed) {
+        const QString practiceBank = QStringLiteral("练习3");
+        size_t plainCount = 0;
+        const auto [ours, plain] = TimePair(
+            kRuns, [&](int) { LoadPracticeBank(module, list, QStringLiteral("练习"), practiceBank); },
+            [&](int) {
+                plainCount = 0;
+                for (const char* type : {"单选", "多选", "判断"})
+                    plainCount += PlainQuery(base,
+                                             QStringLiteral("select * from BankTestlib where TopicTypes like '%练习%' "
+                                                            "and ExamName=? and QuestionTypes=?"),
+                                             SqlParams{practiceBank, QString::fromUtf8(type)});
+            });
+        PrintRow(QStringLiteral("bank practice load"), Count(list.Count()) + QStringLiteral(" of ") + size, ours, plain);
+        if (size_t(list.Count()) != plainCount)
+            std::printf("  (row counts differ: %d vs %zu)\n", list.Count(), plainCount);
 
-    // The end of that practice with every question answered wrong: 5,000 marks.
-    for (auto& record : list.FQuestions)
-        record.StoreAnswer(QStringLiteral("X"));
-    QStringList keys;
-    for (const auto& record : list.FQuestions)
-        keys << record.AskID;
-    const double oursMarks = TimeMs(runs, [&](int) { PracticeMarks().Write(indexed, list); });
-    const double baseMarks = TimeMs(runs, [&](int) { PlainWrongMarks(baselineDb.Handle(), keys); });
-    PrintRow("practice marks pass (wrong: +1, 'Y')", "5,000 of 100,000", oursMarks, baseMarks);
-    const double oursMarksPlain = TimeMs(runs, [&](int) { PracticeMarks().Write(unindexed, list); });
-    PrintRow("practice marks pass, bank without index", "5,000 of 100,000", oursMarksPlain, baseMarks);
-    // A mock exam of 100 / 50 / 50 questions drawn from the whole bank.
-    indexed.DB.Exec(QStringLiteral("insert into TitleTypeValue (RadioNum, MultiSelectNum, JudgeNum, ExamTime) "
-                                   "values ('100', '50', '50', 90)"));
-    const TQuesNumInfo composition = ReadExamComposition(indexed);
-    // Both sides draw the same orders: run r uses three outcomes picked by r.
+        const PracticeQuery all = BuildCategorySql(QString(), CategoryType::None);
+        const auto [oursAll, plainAll] = TimePair(
+            kRuns, [&](int) { LoadCategoryQuestions(module, list, all); },
+            [&](int) { PlainQuery(base, all.sql, all.params); });
+        PrintRow(QStringLiteral("category load \"全部\""), Count(list.Count()) + QStringLiteral(" of ") + size, oursAll,
+                 plainAll);
+
+        const PracticeQuery review = BuildReviewSql(AllChaptersItem(), ReviewType::All, ReviewCount::Once);
+        const auto [oursReview, plainReview] = TimePair(
+            kRuns,
+            [&](int) {
+                LoadReviewQuestions(module, list, AllChaptersItem(), ReviewType::All, ReviewCount::Once);
+            },
+            [&](int) { PlainQuery(base, review.sql, review.params); });
+        PrintRow(QStringLiteral("review load 全部章节/全部题型/答错1次的"), Count(list.Count()) + QStringLiteral(" of ") + size,
+                 oursReview, plainReview);
+    }
+
+    // The end of a practice with up to 5,000 questions answered wrong.
+    LoadCategoryQuestions(module, list, BuildCategorySql(QString(), CategoryType::None));
+    const int changed = std::min(5000, list.Count());
+    std::vector<std::pair<QVariant, QString>> keys;
+    for (int i = 0; i < changed; ++i) {
+        list.At(i).StoreAnswer(QStringLiteral("X"));
+        keys.push_back({QVariant(), list.At(i).AskID});
+    }
+    {
+        const auto [ours, plain] = TimePair(
+            kRuns, [&](int) { PracticeMarks().Write(module, list); },
+            [&](int) {
+                PlainUpdates(base, "update BankTestlib set ErrorNum = ErrorNum + 1, ErrorTitle = 'Y' where TitleID = ?",
+                             keys);
+            });
+        PrintRow(QStringLiteral("practice marks pass"), Count(changed) + QStringLiteral(" of ") + size, ours, plain);
+    }
+    if (!bank.indexed) {
+        // Without an index the first keyed write of a session maps the keys;
+        // the rows above reuse that map. Each run here is a fresh connection.
+        std::vector<std::unique_ptr<Tdm>> fresh;
+        for (int run = 0; run < kRuns; ++run) {
+            fresh.push_back(std::make_unique<Tdm>());
+            fresh.back()->BankDirectory = bank.directory;
+            fresh.back()->Connect();
+        }
+        const auto [ours, plain] = TimePair(
+            kRuns, [&](int run) { PracticeMarks().Write(*fresh[size_t(run)], list); },
+            [&](int) {
+                PlainUpdates(base, "update BankTestlib set ErrorNum = ErrorNum + 1, ErrorTitle = 'Y' where TitleID = ?",
+                             keys);
+            });
+        PrintRow(QStringLiteral("practice marks pass, first of a session"), Count(changed) + QStringLiteral(" of ") + size,
+                 ours, plain);
+    }
+
+    if (bank.indexed) {
+        const QString name = QStringLiteral("练习3");
+        const auto [ours, plain] = TimePair(
+            kRuns * 2, [&](int run) { SaveProgress(module, name, run); },
+            [&](int run) { PlainUpdates(base, "update VerInfo set Ver = ? where Name = ?", {{run, name}}); });
+        PrintRow(QStringLiteral("SaveProgress"), size, ours, plain);
+    }
+
+    // A mock exam of 100 / 50 / 50 drawn from the whole bank, and its hand-in.
+    const TQuesNumInfo composition = ReadExamComposition(module);
     auto ordersOfRun = [](int run) {
         QStringList orders;
         for (int part = 0; part < 3; ++part)
@@ -258,34 +440,41 @@ int main(int argc, char* argv[]) {
         return orders;
     };
     QuestionList paper;
-    const int paperRuns = 16;
-    const double oursPaper = TimeMs(paperRuns, [&](int run) {
-        const QStringList orders = ordersOfRun(run);
+    if (bank.indexed) {
+        const std::pair<QString, int> parts[] = {{QStringLiteral("单选"), composition.RadioNum},
+                                                 {QStringLiteral("多选"), composition.MultiSelectNum},
+                                                 {QStringLiteral("判断"), composition.JudgeNum}};
+        const auto [ours, plain] = TimePair(
+            16,
+            [&](int run) {
+                const QStringList orders = ordersOfRun(run);
+                int part = 0;
+                BuildExamPaper(module, composition, paper, [&] { return orders[part++]; });
+            },
+            [&](int run) {
+                const QStringList orders = ordersOfRun(run);
+                for (int p = 0; p < 3; ++p)
+                    PlainQuery(base, QStringLiteral("select * from BankTestlib where QuestionTypes = ?") + orders[p],
+                               SqlParams{parts[p].first}, parts[p].second);
+            });
+        PrintRow(QStringLiteral("BuildExamPaper 100/50/50"), size, ours, plain);
+    } else {
+        const QStringList orders = ordersOfRun(0);
         int part = 0;
-        BuildExamPaper(indexed, composition, paper, [&] { return orders[part++]; });
-    });
-    size_t plainPaper = 0;
-    const double basePaper = TimeMs(paperRuns, [&](int run) {
-        plainPaper = PlainExamPaper(baselineDb.Handle(), composition, ordersOfRun(run)).size();
-    });
-    PrintRow("exam paper (3 queries, 16 orders)", "200 of 100,000", oursPaper, basePaper);
-    if (size_t(paper.Count()) != plainPaper)
-        std::printf("  (paper sizes differ: %d vs %zu)\n", paper.Count(), plainPaper);
-
-    // Its hand-in: a third wrong, a third right, a third unanswered.
+        BuildExamPaper(module, composition, paper, [&] { return orders[part++]; });
+    }
     for (int i = 0; i < paper.Count(); ++i) {
         if (i % 3 == 0)
             paper.At(i).StoreAnswer(QStringLiteral("X"));
         else if (i % 3 == 1)
             paper.At(i).StoreAnswer(paper.At(i).RightAnswer);
     }
-    const double oursScore = TimeMs(runs, [&](int) { ExamMarks().ScoreExam(indexed, paper); });
-    const double baseScore = TimeMs(runs, [&](int) { PlainExamMarks(baselineDb.Handle(), paper); });
-    PrintRow("exam scoring (marks of one paper)", "200 of 100,000", oursScore, baseScore);
-    const double oursScorePlain = TimeMs(runs, [&](int) { ExamMarks().ScoreExam(unindexed, paper); });
-    PrintRow("exam scoring, bank without index", "200 of 100,000", oursScorePlain, baseScore);
+    const auto [ours, plain] = TimePair(
+        kRuns, [&](int) { ExamMarks().ScoreExam(module, paper); }, [&](int) { PlainExamMarks(base, paper); });
+    PrintRow(QStringLiteral("exam scoring (marks of one paper)"), size, ours, plain);
+}
 
-    // Showing a question with a 1-megapixel picture against decoding it alone.
+void BenchShowQuestion(const Bank& bank) {
     QImage picture(1000, 1000, QImage::Format_RGB32);
     {
         QPainter painter(&picture);
@@ -297,40 +486,128 @@ int main(int argc, char* argv[]) {
     QBuffer buffer(&jpeg);
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "JPG", 90);
-    indexed.DB.Exec(QStringLiteral("begin"));
+
+    Tdm module;
+    module.BankDirectory = bank.directory;
+    module.Connect();
     {
-        SqlStatement insert = indexed.DB.Prepare(QStringLiteral("insert into BankTestPic (TitleID, TitlePic) values (?, ?)"));
-        insert.Bind({Key(0), jpeg});
-        insert.Step();
+        SqlStatement update = module.DB.Prepare(QStringLiteral("update BankTestPic set TitlePic = ? where TitleID = ?"));
+        update.Bind({jpeg, Key(5)});
+        update.Step();
     }
-    indexed.DB.Exec(QStringLiteral("commit"));
     QuestionList shown;
-    LoadPracticeBank(indexed, shown, QStringLiteral("练习"), QStringLiteral("练习0"));
-    shown.At(0).FileExt = QStringLiteral(".jpg");
-    dm = &indexed;
+    LoadPracticeBank(module, shown, QStringLiteral("练习"), QStringLiteral("练习5"));
+    int index = 0;
+    while (shown.At(index).AskID != Key(5))
+        ++index;
+    dm = &module;
     QuestionView view(QuestionView::Mode::Practice);
     view.SetList(&shown);
-    const double oursShow = TimeMs(runs * 2, [&](int) { view.ShowQuestion(0); });
-    const double baseShow = TimeMs(runs * 2, [&](int) {
-        QImage decoded;
-        decoded.loadFromData(jpeg, "JPG");
-    });
-    PrintRow("ShowQuestion, 1-megapixel JPEG", "offscreen", oursShow, baseShow);
+    const auto [ours, plain] = TimePair(
+        kRuns * 2, [&](int) { view.ShowQuestion(index); },
+        [&](int) {
+            QImage decoded;
+            decoded.loadFromData(jpeg, "JPG");
+        });
+    PrintRow(QStringLiteral("ShowQuestion, 1-megapixel JPEG, offscreen"), Count(bank.size),
+             ours, plain);
     dm = nullptr;
+}
 
-    // Memory with every question of the bank in one list.
-    QuestionList everything;
-    everything.AppendQuery(indexed, QStringLiteral("select * from BankTestlib"), {});
-    everything.FinishLoad();
+// The program from its start to its main window painted, against a minimal
+// Qt program that opens the same bank with the key and paints an empty window.
+void BenchStartup() {
+    const QDir bin(QCoreApplication::applicationDirPath());
+    if (!bin.exists(QStringLiteral("QuestionDB.dll")) || !bin.exists(QStringLiteral("qexam"))) {
+        std::printf("%-46s (no sample bank beside the program: skipped)\n", "start-up to main window painted");
+        return;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QEXAM_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
+    bool failed = false;
+    auto run = [&](const QString& program) {
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(bin.filePath(program), {});
+        if (!process.waitForFinished(30000) || process.exitCode() != 0)
+            failed = true;
+    };
+    run(QStringLiteral("qexam"));  // warm the file cache for both
+    run(QStringLiteral("startup_baseline"));
+    const auto [ours, plain] = TimePair(
+        11, [&](int) { run(QStringLiteral("qexam")); }, [&](int) { run(QStringLiteral("startup_baseline")); });
+    PrintRow(QStringLiteral("start-up to main window painted (process)"), QStringLiteral("sample bank"), ours, plain);
+    if (failed)
+        std::printf("  (a start-up run failed or did not end)\n");
+}
+
+qint64 ResidentKb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly))
         for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS"))
-                std::printf("\nresident memory with a list of %d questions loaded: %s\n", everything.Count(),
-                            line.mid(6).trimmed().constData());
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').front().toLongLong();
+    return 0;
+}
 
-    std::printf("\nbaselines: the same statements through the plain SQLite C API on the indexed bank; "
-                "times are medians of %d runs\n",
-                runs);
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // The question view is measured offscreen; no window ever shows.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const Media media;
+
+    // Sizes may be given on the command line (bench 1000 10000); the largest
+    // is generated a second time without indexes.
+    std::vector<int> sizes;
+    for (const QString& argument : app.arguments().mid(1))
+        if (const int size = argument.toInt(); size >= 1000)
+            sizes.push_back(size);
+    if (sizes.empty())
+        sizes = {1000, 10000, 100000};
+    std::sort(sizes.begin(), sizes.end());
+    std::vector<Bank> banks;
+    for (int size : sizes)
+        banks.push_back({dir.filePath(QString::number(size)), size, true});
+    const Bank largest = banks.back();
+    banks.push_back({dir.filePath(QStringLiteral("%1-plain").arg(largest.size)), largest.size, false});
+    for (const Bank& bank : banks) {
+        QElapsedTimer clock;
+        clock.start();
+        QDir().mkpath(bank.directory);
+        const QString path = QDir(bank.directory).filePath(QStringLiteral("QuestionDB.dll"));
+        MakeBank(path, bank.size, bank.indexed, media);
+        std::printf("generated %s (%.0f MB) in %.1f s\n", qPrintable(bank.Label()), QFileInfo(path).size() / 1e6,
+                    double(clock.elapsed()) / 1000);
+    }
+
+    std::printf("\n%-46s %-24s %10s %10s %8s\n", "operation", "size", "ours ms", "base ms", "ratio");
+    BenchStartup();
+    for (const Bank& bank : banks)
+        BenchDataRows(bank, bank.indexed ? bank : largest);
+    BenchShowQuestion(largest);
+
+    // Memory with every question of the largest bank in one list; freed
+    // memory is handed back first so that the difference is the list's.
+    TrimWorkingSet();
+    const qint64 before = ResidentKb();
+    {
+        Tdm module;
+        module.BankDirectory = largest.directory;
+        module.Connect();
+        QuestionList everything;
+        LoadCategoryQuestions(module, everything, BuildCategorySql(QString(), CategoryType::None));
+        const qint64 after = ResidentKb();
+        std::printf("\nresident memory with a list of %s questions loaded: %lld MB (the list and its dataset: %lld MB)\n",
+                    qPrintable(Count(everything.Count())), after / 1024, (after - before) / 1024);
+    }
+
+    std::printf("\nbaselines: the same statements stepped through the plain SQLite C API on the indexed bank of the "
+                "same size; medians of %d or more runs, ours and the baseline taking turns\n",
+                kRuns);
     return 0;
 }

@@ -21,6 +21,14 @@
 #include <memory>
 
 namespace {
+
+// The document windows know their view only as a widget; it is a browser view.
+QWebEngineView* Browser(QWidget* view) {
+    auto* browser = qobject_cast<QWebEngineView*>(view);
+    if (view && !browser)
+        qFatal("the document view is not a browser view");
+    return browser;
+}
 QByteArray Page(const QString& title) {
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
                           "<body><h1>%1</h1></body></html>")
@@ -72,10 +80,10 @@ bool ShowAndWait(DocumentWindow& form, bool expectPage = true, std::function<voi
     // runs, so its spy is set up first; a new view cannot finish that fast.
     std::unique_ptr<QSignalSpy> early;
     if (form.View())
-        early = std::make_unique<QSignalSpy>(form.View(), &QWebEngineView::loadFinished);
+        early = std::make_unique<QSignalSpy>(Browser(form.View()), &QWebEngineView::loadFinished);
     ModalDriver::OnNextModal([&](QWidget* modal) {
         auto close = qScopeGuard([modal] { modal->close(); });
-        QWebEngineView* view = form.View();
+        QWebEngineView* view = Browser(form.View());
         if (!view || !expectPage)
             return;
         std::unique_ptr<QSignalSpy> late;
@@ -159,7 +167,7 @@ private slots:
         window->DocumentFolder = folder.path();
 
         QVERIFY(ShowAndWait(*window));
-        QWebEngineView* view = window->View();
+        QWebEngineView* view = Browser(window->View());
         QCOMPARE(view->objectName(), viewName);
         QCOMPARE(view->parent(), window.get());
         QCOMPARE(view->url(), QUrl::fromLocalFile(folder.filePath(fileName)));
@@ -200,11 +208,11 @@ private slots:
         TForm11 window;
         window.DocumentFolder = folder.path();
         QVERIFY(ShowAndWait(window));
-        QWebEngineView* view = window.View();
+        QWebEngineView* view = Browser(window.View());
 
         QFile::remove(folder.filePath("doc.html"));
         QVERIFY(ShowAndWait(window));
-        QCOMPARE(window.View(), view);  // one view for the whole run
+        QCOMPARE(Browser(window.View()), view);  // one view for the whole run
         QCOMPARE(Read(folder.filePath("doc.html")), Page("第一次"));
         QCOMPARE(view->title(), QString("第一次"));
     }
@@ -231,7 +239,7 @@ private slots:
         window.DocumentFolder = folder;
 
         QVERIFY(ShowAndWait(window));
-        QCOMPARE(window.View()->url(), QUrl::fromLocalFile(QDir(folder).filePath(fileName)));
+        QCOMPARE(Browser(window.View())->url(), QUrl::fromLocalFile(QDir(folder).filePath(fileName)));
         QCOMPARE(FilesBelow(root.path()), QStringList{"bin/" + fileName});
     }
 
@@ -258,11 +266,11 @@ private slots:
         QCOMPARE(ShowAndWait(window, fallbackWritable), fallbackWritable);
         QVERIFY(messages.shown.isEmpty());
         if (fallbackWritable) {
-            QCOMPARE(window.View()->url(), QUrl::fromLocalFile(root.filePath("user/data/doc.html")));
-            QCOMPARE(window.View()->title(), QString("用户目录"));
+            QCOMPARE(Browser(window.View())->url(), QUrl::fromLocalFile(root.filePath("user/data/doc.html")));
+            QCOMPARE(Browser(window.View())->title(), QString("用户目录"));
             QCOMPARE(FilesBelow(root.path()), (QStringList{"blocker", "user/data/doc.html"}));
         } else {
-            QVERIFY(window.View()->url().isEmpty());
+            QVERIFY(Browser(window.View())->url().isEmpty());
             QCOMPARE(FilesBelow(root.path()), QStringList{"blocker"});
         }
     }
@@ -287,7 +295,7 @@ private slots:
 
         ShowAndWait(window, false);
         QVERIFY(window.View());  // the window opens, empty
-        QVERIFY(window.View()->url().isEmpty());
+        QVERIFY(Browser(window.View())->url().isEmpty());
         QCOMPARE(FilesBelow(root.path()), QStringList());
         QVERIFY(messages.shown.isEmpty());
     }

@@ -203,6 +203,38 @@ private slots:
         module->UpdateInTransaction(Marks(keys, 1));
         QCOMPARE(module->DB.ScalarValue("select sum(ErrorNum) from BankTestlib").toLongLong(), 1000);
     }
+
+    // Without a key index the key map of one batch serves the next ones; any
+    // write it did not see (another connection's, or a statement of ours
+    // outside the keyed writes) must send the next batch back to the table.
+    void keyMapSeesOtherWrites() {
+        BankFixture bank(false);
+        for (const char* id : {"Q1", "Q2", "Q3", "Q2"})
+            bank.AddQuestion(Question(id));
+        auto module = bank.Open();
+
+        module->UpdateInTransaction(Marks({"Q2"}, 1));  // the first of the two Q2 rows
+        QCOMPARE(ErrorCounts(*module), (QList<qint64>{0, 1, 0, 0}));
+
+        bank.Exec("delete from BankTestlib where rowid = 2");  // another connection
+        module->UpdateInTransaction(Marks({"Q2"}, 5));
+        QCOMPARE(ErrorCounts(*module), (QList<qint64>{0, 0, 5}));
+
+        module->DB.Exec("update BankTestlib set TitleID = 'Q3' where TitleID = 'Q1'");  // ours, by hand
+        module->UpdateInTransaction(Marks({"Q3"}, 7));
+        QCOMPARE(ErrorCounts(*module), (QList<qint64>{7, 0, 5}));
+
+        // A batch on another table, and one rolled back, leave the next batch right.
+        KeyedUpdate positions{"VerInfo", "Name", true, {}};
+        positions.rows.push_back({"练习一", {{"Ver", 4}}});
+        module->UpdateInTransaction(positions);
+        bank.Exec("create trigger refuse before update on BankTestlib when new.TitleID = 'Q2' "
+                  "begin select raise(abort, 'refused'); end");
+        QVERIFY_THROWS_EXCEPTION(DbError, module->UpdateInTransaction(Marks({"Q3", "Q2"}, 8)));
+        bank.Exec("drop trigger refuse");
+        module->UpdateInTransaction(Marks({"Q3", "Q2"}, 2));
+        QCOMPARE(ErrorCounts(*module), (QList<qint64>{2, 0, 2}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStore)

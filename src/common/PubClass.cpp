@@ -1,6 +1,7 @@
 #include "PubClass.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 #if defined(__GLIBC__)
@@ -21,6 +22,14 @@ void TrimWorkingSet() {
 
 bool TextToFloat(const QString& text, double* value) {
     const QString trimmed = text.trimmed();
+    // Whole numbers, the usual scores, read the same in every locale; they
+    // skip the locale's parser, which is slow when a list of 100,000 loads.
+    if (!trimmed.isEmpty() && trimmed.size() <= 9 &&
+        std::all_of(trimmed.begin(), trimmed.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        if (value)
+            *value = trimmed.toInt();
+        return true;
+    }
     bool ok = false;
     double result = QLocale().toDouble(trimmed, &ok);
     if (!ok)

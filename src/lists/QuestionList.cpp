@@ -31,19 +31,35 @@ bool QuestionList::StepForward() {
     return true;
 }
 
+const QuestionList::Columns& QuestionList::ColumnsOf(const Dataset& query) {
+    if (query.OpenId() == 0 || m_columns.dataset != query.OpenId()) {
+        m_columns = {query.OpenId(),
+                     query.FieldIndex(QStringLiteral("TitleID")),
+                     query.FieldIndex(QStringLiteral("Titles")),
+                     query.FieldIndex(QStringLiteral("TitleItems")),
+                     query.FieldIndex(QStringLiteral("QuestionTypes")),
+                     query.FieldIndex(QStringLiteral("TitleValue")),
+                     query.FieldIndex(QStringLiteral("TitleAnswer")),
+                     query.FieldIndex(QStringLiteral("TitleAnalysis")),
+                     query.FieldIndex(QStringLiteral("FilesExt"))};
+    }
+    return m_columns;
+}
+
 void QuestionList::FillQuestionRecord(Dataset& query) {
+    const Columns& column = ColumnsOf(query);
     AAskInfo record;
     record.ID = Count();
-    record.AskID = query.FieldByName(QStringLiteral("TitleID")).AsString();
-    record.AskTitle = query.FieldByName(QStringLiteral("Titles")).AsString();
-    record.AskItem = query.FieldByName(QStringLiteral("TitleItems")).AsString();
-    record.AskType = query.FieldByName(QStringLiteral("QuestionTypes")).AsString();
-    const QString value = query.FieldByName(QStringLiteral("TitleValue")).AsString();
+    record.AskID = query.FieldAt(column.TitleID).AsString();
+    record.AskTitle = query.FieldAt(column.Titles).AsString();
+    record.AskItem = query.FieldAt(column.TitleItems).AsString();
+    record.AskType = query.FieldAt(column.QuestionTypes).AsString();
+    const QString value = query.FieldAt(column.TitleValue).AsString();
     if (!TextToFloat(value, &record.AskValue))
         throw DbError(QStringLiteral("“%1”不是有效的分值（题目%2）").arg(value, record.AskID));
-    record.RightAnswer = query.FieldByName(QStringLiteral("TitleAnswer")).AsString();
-    record.AskAnswerKey = query.FieldByName(QStringLiteral("TitleAnalysis")).AsString();
-    record.FileExt = query.FieldByName(QStringLiteral("FilesExt")).AsString();
+    record.RightAnswer = query.FieldAt(column.TitleAnswer).AsString();
+    record.AskAnswerKey = query.FieldAt(column.TitleAnalysis).AsString();
+    record.FileExt = query.FieldAt(column.FilesExt).AsString();
     FQuestions.push_back(std::move(record));
     FCurrentQuestion = &FQuestions.back();
     query.Next();

@@ -37,4 +37,13 @@ public:
     bool StepForward();
     // Call after the last query of a load.
     void FinishLoad() { FLastIndex = Count() - 1; }
+
+private:
+    // Where the fields lie in the dataset being read, looked up once per opening.
+    struct Columns {
+        quint64 dataset = 0;
+        int TitleID, Titles, TitleItems, QuestionTypes, TitleValue, TitleAnswer, TitleAnalysis, FilesExt;
+    };
+    const Columns& ColumnsOf(const Dataset& query);
+    Columns m_columns;
 };

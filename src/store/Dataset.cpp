@@ -1,5 +1,7 @@
 #include "Dataset.h"
 
+#include <atomic>
+
 #include "DbError.h"
 #include "SqlDatabase.h"
 
@@ -14,6 +16,8 @@ void Dataset::Open(const SqlDatabase& db, const QString& sql, const SqlParams& p
         // The first of two columns with one name wins, as a lookup by name would find it.
         if (!m_columnIndex.contains(name.toLower()))
             m_columnIndex.insert(name.toLower(), c);
+        if (!m_exactIndex.contains(name) && m_columnIndex.value(name.toLower()) == c)
+            m_exactIndex.insert(name, c);
     }
     int rows = 0;
     try {
@@ -26,6 +30,8 @@ void Dataset::Open(const SqlDatabase& db, const QString& sql, const SqlParams& p
         Close();
         throw;
     }
+    static std::atomic<quint64> openings{0};
+    m_openId = ++openings;
     m_rowCount = rows;
     m_current = 0;
     m_active = true;
@@ -35,6 +41,8 @@ void Dataset::Close() {
     m_active = false;
     m_columns.clear();
     m_columnIndex.clear();
+    m_exactIndex.clear();
+    m_openId = 0;
     m_cells.clear();
     m_rowCount = 0;
     m_current = 0;
@@ -47,15 +55,29 @@ void Dataset::SetRecNo(int rowNumber) {
 }
 
 int Dataset::ColumnIndex(const QString& name) const {
+    // Callers nearly always spell a name as the table does: that costs no lowering.
+    if (const auto it = m_exactIndex.constFind(name); it != m_exactIndex.constEnd())
+        return *it;
     return m_columnIndex.value(name.toLower(), -1);
 }
 
 bool Dataset::HasField(const QString& name) const { return ColumnIndex(name) >= 0; }
 
-Field Dataset::FieldByName(const QString& name) const {
+int Dataset::FieldIndex(const QString& name) const {
     const int column = ColumnIndex(name);
     if (column < 0)
         throw DbError(QStringLiteral("字段不存在：%1").arg(name));
+    return column;
+}
+
+Field Dataset::FieldAt(int column) const {
+    if (Eof())
+        return Field(m_columns[column], nullptr);
+    return Field(m_columns[column], &m_cells[size_t(m_current) * size_t(m_columns.size()) + size_t(column)]);
+}
+
+Field Dataset::FieldByName(const QString& name) const {
+    const int column = FieldIndex(name);
     if (Eof())
         return Field(name, nullptr);
     return Field(name, &m_cells[size_t(m_current) * size_t(m_columns.size()) + size_t(column)]);

@@ -54,6 +54,11 @@ public:
 
     bool HasField(const QString& name) const;
     Field FieldByName(const QString& name) const;  // throws DbError for an unknown field
+    // The same by position, for loops that look each name up once.
+    int FieldIndex(const QString& name) const;  // throws DbError for an unknown field
+    Field FieldAt(int column) const;
+    // Tells one opening of a dataset from any other opening of any dataset.
+    quint64 OpenId() const { return m_openId; }
     const QStringList& FieldNames() const { return m_columns; }
 
 private:
@@ -62,7 +67,9 @@ private:
     bool m_active = false;
     QStringList m_columns;
     QHash<QString, int> m_columnIndex;  // lower-cased names: field names are case-insensitive
+    QHash<QString, int> m_exactIndex;   // names as spelt, for the common lookup
     std::vector<QVariant> m_cells;      // row-major
     int m_rowCount = 0;
     int m_current = 0;
+    quint64 m_openId = 0;
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <utility>
 
 
 QString QuoteIdentifier(const QString& name) {
@@ -15,6 +16,18 @@ QString QuoteIdentifier(const QString& name) {
 }
 
 SqlDatabase::~SqlDatabase() { Close(); }
+
+SqlDatabase::SqlDatabase(SqlDatabase&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_path(std::move(other.m_path)) {}
+
+SqlDatabase& SqlDatabase::operator=(SqlDatabase&& other) noexcept {
+    if (this != &other) {
+        Close();
+        m_db = std::exchange(other.m_db, nullptr);
+        m_path = std::move(other.m_path);
+    }
+    return *this;
+}
 
 void SqlDatabase::Close() {
     if (m_db) {
@@ -28,6 +41,10 @@ void SqlDatabase::Open(const QString& path, const QByteArray& key, Mode mode) {
     Close();
     if (mode == Mode::OpenExisting && !QFileInfo(path).isFile())
         throw DbError(QStringLiteral("题库文件不存在：%1").arg(QDir::toNativeSeparators(path)));
+    // SQLite opens an empty file as a new database without a single table,
+    // and the program would start on a bank with nothing in it.
+    if (mode == Mode::OpenExisting && QFileInfo(path).size() == 0)
+        throw DbError(QStringLiteral("题库文件是空的：%1").arg(QDir::toNativeSeparators(path)));
 
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
     if (mode == Mode::Create)

@@ -19,10 +19,14 @@ public:
     ~SqlDatabase();
     SqlDatabase(const SqlDatabase&) = delete;
     SqlDatabase& operator=(const SqlDatabase&) = delete;
+    // A connection opened on one thread may be handed to another.
+    SqlDatabase(SqlDatabase&& other) noexcept;
+    SqlDatabase& operator=(SqlDatabase&& other) noexcept;
 
     // Opens and keys the file, then reads the schema once so that a wrong key
     // or a damaged file fails here rather than at the first query. An existing
-    // connection is closed first. Never creates a file in OpenExisting mode.
+    // connection is closed first. Never creates a file in OpenExisting mode, and
+    // refuses an empty one there.
     void Open(const QString& path, const QByteArray& key, Mode mode = Mode::OpenExisting);  // throws DbError
     void Close();
     bool IsOpen() const { return m_db != nullptr; }

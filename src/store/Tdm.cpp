@@ -18,7 +18,7 @@ namespace {
 // Finds the rowid of the first row with a given key.
 class RowLocator {
 public:
-    RowLocator(const SqlDatabase& db, const KeyedUpdate& update) {
+    RowLocator(const SqlDatabase& db, const KeyedUpdate& update, KeyMap& keyMap) {
         const QString table = QuoteIdentifier(update.table);
         const QString key = QuoteIdentifier(update.keyField);
         if (db.HasIndexOn(update.table, update.keyField)) {
@@ -26,42 +26,64 @@ public:
                                           .arg(table, key)));
             return;
         }
-        // Without an index one pass over the keys beats a scan per changed row.
-        QSet<QString> wanted;
-        for (const auto& row : update.rows)
-            wanted.insert(row.key);
+        // Without an index one pass over the keys beats a scan per changed
+        // row; the map it yields is kept for the next batch while nothing but
+        // our own keyed writes has changed the bank.
+        m_map = &keyMap;
+        if (keyMap.IsCurrent(db))
+            return;
+        keyMap.first.clear();
         SqlStatement scan = db.Prepare(QStringLiteral("select rowid, %1 from %2 order by rowid").arg(key, table));
         while (scan.Step()) {
             if (scan.IsNull(1))
                 continue;
             const QString value = scan.Text(1);
-            if (wanted.contains(value) && !m_rowids.contains(value))
-                m_rowids.insert(value, scan.Integer(0));
+            if (!keyMap.first.contains(value))  // the first of equal keys is the one written
+                keyMap.first.insert(value, scan.Integer(0));
         }
+        keyMap.Stamp(db);
     }
 
     std::optional<qint64> Find(const QString& key) {
-        if (m_seek) {
-            if (auto it = m_rowids.constFind(key); it != m_rowids.constEnd())
-                return *it;  // appended earlier in this batch
-            m_seek->Reset();
-            m_seek->Bind(1, key);
-            if (!m_seek->Step())
-                return std::nullopt;
-            return m_seek->Integer(0);
+        if (m_map) {
+            if (auto it = m_map->first.constFind(key); it != m_map->first.constEnd())
+                return *it;
+            return std::nullopt;
         }
-        if (auto it = m_rowids.constFind(key); it != m_rowids.constEnd())
-            return *it;
-        return std::nullopt;
+        if (auto it = m_appended.constFind(key); it != m_appended.constEnd())
+            return *it;  // appended earlier in this batch
+        m_seek->Reset();
+        m_seek->Bind(1, key);
+        if (!m_seek->Step())
+            return std::nullopt;
+        return m_seek->Integer(0);
     }
 
-    void Remember(const QString& key, qint64 rowid) { m_rowids.insert(key, rowid); }
+    void Remember(const QString& key, qint64 rowid) {
+        if (m_map)
+            m_map->first.insert(key, rowid);
+        else
+            m_appended.insert(key, rowid);
+    }
 
 private:
     std::optional<SqlStatement> m_seek;
-    QHash<QString, qint64> m_rowids;
+    KeyMap* m_map = nullptr;
+    QHash<QString, qint64> m_appended;
 };
+
+qint64 DataVersion(const SqlDatabase& db) { return db.ScalarValue(QStringLiteral("pragma data_version")).toLongLong(); }
 }  // namespace
+
+bool KeyMap::IsCurrent(const SqlDatabase& db) const {
+    return stamped && totalChanges == sqlite3_total_changes(db.Handle()) && dataVersion == DataVersion(db);
+}
+
+void KeyMap::Stamp(const SqlDatabase& db) {
+    totalChanges = sqlite3_total_changes(db.Handle());
+    dataVersion = DataVersion(db);
+    stamped = true;
+}
 
 Tdm::Tdm() : BankDirectory(QCoreApplication::applicationDirPath()) {}
 
@@ -69,9 +91,37 @@ QString Tdm::BankPath() const {
     return QDir(BankDirectory).filePath(QString::fromLatin1(BankFileName));
 }
 
+Tdm::~Tdm() {
+    if (m_opening.valid())
+        m_opening.wait();
+}
+
+void Tdm::BeginConnect() {
+    if (m_opening.valid())
+        return;
+    m_openingPath = BankPath();
+    m_opening = std::async(std::launch::async, [path = m_openingPath] {
+        SqlDatabase db;
+        db.Open(path, BankKey());
+        return db;
+    });
+}
+
 void Tdm::Connect() {
     Qry.Close();
     Tab.Close();
+    m_keyMaps.clear();
+    if (m_opening.valid()) {
+        std::future<SqlDatabase> opening = std::move(m_opening);
+        if (m_openingPath == BankPath()) {
+            DB = opening.get();  // rethrows the worker's DbError
+            return;
+        }
+        try {
+            opening.get();  // opened for a folder no longer wanted
+        } catch (const DbError&) {
+        }
+    }
     DB.Open(BankPath(), BankKey());
 }
 
@@ -86,10 +136,24 @@ void Tdm::OpenQuery(const QString& sql, const SqlParams& params, int maxRows) {
 }
 
 void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
+    // Maps of other tables stay good through this batch only if they were
+    // good before it: it writes nothing of theirs.
+    std::vector<KeyMap*> unaffected;
+    for (auto& [name, map] : m_keyMaps)
+        if (name.first != update.table && map.IsCurrent(DB))
+            unaffected.push_back(&map);
+    KeyMap& keyMap = m_keyMaps[{update.table, update.keyField}];
+    // A batch that rewrites keys makes any map of this table wrong.
+    bool keysChange = false;
+    for (const auto& row : update.rows)
+        for (const auto& field : row.fields)
+            keysChange = keysChange || field.first.compare(update.keyField, Qt::CaseInsensitive) == 0;
+
+    const qint64 versionBefore = DataVersion(DB);
     DB.Exec(QStringLiteral("begin"));
     int current = 0;
     try {
-        RowLocator locator(DB, update);
+        RowLocator locator(DB, update, keyMap);
         const QString table = QuoteIdentifier(update.table);
         // Rows usually change the same fields, so statements are kept per field list.
         std::map<QStringList, SqlStatement> updates;
@@ -156,6 +220,7 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
         current = int(update.rows.size());
         DB.Exec(QStringLiteral("commit"));
     } catch (const DbError&) {
+        m_keyMaps.clear();  // rows appended and then rolled back may be in a map
         if (failedRow)
             *failedRow = current;
         try {
@@ -165,6 +230,23 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
         }
         throw;
     }
+    if (DataVersion(DB) != versionBefore) {
+        m_keyMaps.clear();  // another connection wrote meanwhile: no map can be trusted
+        return;
+    }
+    // Other maps of this table (another key field) do not know the rows appended now.
+    for (auto it = m_keyMaps.begin(); it != m_keyMaps.end();) {
+        if (it->first.first == update.table && &it->second != &keyMap)
+            it = m_keyMaps.erase(it);
+        else
+            ++it;
+    }
+    if (keysChange)
+        m_keyMaps.erase({update.table, update.keyField});
+    else if (keyMap.stamped)
+        keyMap.Stamp(DB);
+    for (KeyMap* map : unaffected)
+        map->Stamp(DB);
 }
 
 bool OpenQuestionBank(Tdm& module) {

@@ -4,7 +4,23 @@
 #include "KeyedUpdate.h"
 #include "SqlDatabase.h"
 
+#include <QHash>
 #include <QString>
+#include <future>
+#include <map>
+
+// Where each key of a table without an index on it first occurs. Kept only
+// while the bank's change counters say no one else (another connection, or a
+// statement of ours outside the keyed writes) has written since.
+struct KeyMap {
+    QHash<QString, qint64> first;  // key -> rowid of its first row
+    bool stamped = false;
+    int totalChanges = 0;
+    qint64 dataVersion = 0;
+
+    bool IsCurrent(const SqlDatabase& db) const;
+    void Stamp(const SqlDatabase& db);
+};
 
 // The data module: the one connection and the two shared datasets every
 // operation uses in turn. Engines receive a Tdm; windows reach the global dm.
@@ -13,6 +29,9 @@ public:
     static constexpr const char* BankFileName = "QuestionDB.dll";
 
     Tdm();
+    ~Tdm();
+    Tdm(const Tdm&) = delete;
+    Tdm& operator=(const Tdm&) = delete;
 
     SqlDatabase DB;
     Dataset Qry;
@@ -27,6 +46,12 @@ public:
     // a text fit to show the user.
     void Connect();
 
+    // Starts opening the bank on a worker thread: deriving the key from the
+    // passphrase is most of a start-up's work, and the windows can be built
+    // meanwhile. The next Connect() waits for it and takes its connection,
+    // or throws its error.
+    void BeginConnect();
+
     void OpenTable(const QString& table);                                // throws DbError
     // maxRows >= 0 reads no more than that many rows (see Dataset::Open).
     void OpenQuery(const QString& sql, const SqlParams& params = {}, int maxRows = -1);  // throws DbError
@@ -34,11 +59,17 @@ public:
     // All rows or none: on any failure the batch is rolled back and the error
     // is rethrown. Each row costs one keyed write, never a table scan: rows
     // are found through an index on the key where the table has one, else
-    // through one pass that maps every key to its rowid. When failedRow is
+    // through one pass that maps every key to its rowid, kept for the next
+    // batch while nothing else has written to the bank. When failedRow is
     // given, a failure sets it to the index of the row being written, or to
     // the row count when the commit failed, so a caller can tell how far the
     // batch got before it was undone.
     void UpdateInTransaction(const KeyedUpdate& update, int* failedRow = nullptr);  // throws DbError
+
+private:
+    std::future<SqlDatabase> m_opening;  // started by BeginConnect
+    std::map<std::pair<QString, QString>, KeyMap> m_keyMaps;  // (table, key field) -> map
+    QString m_openingPath;
 };
 
 extern Tdm* dm;

@@ -4,6 +4,7 @@
 #include "store/DbError.h"
 #include "store/Tdm.h"
 #include "ui/Skin.h"
+#include "ui/WebView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 #include <QWindow>
 #include <algorithm>
 
@@ -67,6 +67,8 @@ DocumentWindow::DocumentWindow(const QString& formName, Document document, QWidg
 
 DocumentWindow::~DocumentWindow() = default;
 
+QWidget* DocumentWindow::View() const { return m_view ? m_view->Widget() : nullptr; }
+
 QString DocumentWindow::PlainFileName(const QString& storedName) {
     QString name = storedName;
     // Both separators count, whatever the platform: the bank was made on Windows.
@@ -92,13 +94,13 @@ void DocumentWindow::showEvent(QShowEvent* event) {
 }
 
 void DocumentWindow::CreateView() {
-    m_view = new QWebEngineView(this);
-    m_view->setObjectName(m_document.viewName);
-    m_view->setAccessibleName(m_document.caption);
-    // The page's own menu offers navigation and "view source", which have no
-    // place in a document window; the window's menu is empty.
-    m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    layout()->addWidget(m_view);
+    m_view = CreateWebView(this, WebView::Kind::Document);
+    if (!m_view)
+        return;
+    QWidget* view = m_view->Widget();
+    view->setObjectName(m_document.viewName);
+    view->setAccessibleName(m_document.caption);
+    layout()->addWidget(view);
 }
 
 void DocumentWindow::PlaceOnWorkArea() {
@@ -141,7 +143,8 @@ void DocumentWindow::ShowDocument() {
     const QString path = WriteDocument(fileName, content);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
-    m_view->setUrl(QUrl::fromLocalFile(path));
+    if (m_view)
+        m_view->SetUrl(QUrl::fromLocalFile(path));
 }
 
 QString DocumentWindow::WriteDocument(const QString& fileName, const QByteArray& content) const {

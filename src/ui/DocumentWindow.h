@@ -5,7 +5,7 @@
 #include <QString>
 
 class QMenu;
-class QWebEngineView;
+class WebView;
 
 // A window that shows one document kept in the bank: at every showing the
 // document is written out as a file and an embedded browser view opens it.
@@ -37,9 +37,9 @@ public:
     // every showing; a missing row, content or name leaves the view as it is.
     void ShowDocument();
 
-    // Null until the first showing: the web engine is too heavy to start
-    // with the program.
-    QWebEngineView* View() const { return m_view; }
+    // The browser view; null until the first showing: the web engine is too
+    // heavy to start with the program.
+    QWidget* View() const;
 
     // The window's own context menu: deliberately empty.
     QMenu* PopupMenu1 = nullptr;
@@ -59,5 +59,5 @@ private:
     QString WriteDocument(const QString& fileName, const QByteArray& content) const;
 
     Document m_document;
-    QWebEngineView* m_view = nullptr;  // owned by this window once created
+    WebView* m_view = nullptr;  // owned by this window once created
 };

@@ -1,8 +1,8 @@
 #include "MoviePlayer.h"
 
-#include "MoviePage.h"
 #include "SwfInfo.h"
 #include "SwfWrapper.h"
+#include "WebView.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 #include <utility>
 
@@ -48,9 +47,10 @@ QString Call(const char* function, const QJsonArray& arguments) {
 // The web view, and the state of the movie in it. Commands made before the
 // movie is ready only record what is wanted; it is applied once the page
 // says the movie is ready.
-class MoviePlayer::Engine : public QWebEngineView {
+class MoviePlayer::Engine : public QObject {
 public:
     explicit Engine(MoviePlayer* owner);
+    QWidget* Widget() const { return m_view ? m_view->Widget() : nullptr; }
 
     void Load(const QString& path, const QByteArray& bytes);
     void Unload();
@@ -69,7 +69,7 @@ private:
     void Failed();
 
     MoviePlayer* m_owner;
-    MoviePage* m_page;
+    WebView* m_view;  // owned by the player as its child widget; null without the web module
     bool m_pageLoaded = false;
     bool m_pageFailed = false;
     QString m_pendingScript;  // the latest load or unload, until the page is there
@@ -85,20 +85,15 @@ private:
 };
 
 MoviePlayer::Engine::Engine(MoviePlayer* owner)
-    : QWebEngineView(owner), m_owner(owner), m_page(new MoviePage(this)) {
-    // The window's play bar is the only control.
-    setContextMenuPolicy(Qt::NoContextMenu);
-    setAcceptDrops(false);
-    setPage(m_page);
-    connect(m_page, &MoviePage::messageReceived, this,
-            [this](const QJsonObject& message) { MessageReceived(message); });
-    connect(m_page, &QWebEnginePage::loadFinished, this, [this](bool ok) { PageLoaded(ok); });
-
+    : QObject(owner), m_owner(owner), m_view(CreateWebView(owner, WebView::Kind::Movie)) {
     const QString page = PageFile();
-    if (page.isEmpty())
+    if (!m_view || page.isEmpty()) {
         m_pageFailed = true;
-    else
-        m_page->load(QUrl::fromLocalFile(page));
+        return;
+    }
+    m_view->messageReceived = [this](const QJsonObject& message) { MessageReceived(message); };
+    m_view->loadFinished = [this](bool ok) { PageLoaded(ok); };
+    m_view->SetUrl(QUrl::fromLocalFile(page));
 }
 
 void MoviePlayer::Engine::Load(const QString& path, const QByteArray& bytes) {
@@ -147,7 +142,7 @@ void MoviePlayer::Engine::GotoFrame(int frame) {
 
 void MoviePlayer::Engine::Run(const QString& script) {
     if (m_pageLoaded) {
-        m_page->runJavaScript(script);
+        m_view->RunScript(script);
     } else {
         m_pendingScript = script;
         m_loadPending = script.startsWith(QLatin1String("qexamLoad"));
@@ -162,7 +157,7 @@ void MoviePlayer::Engine::PageLoaded(bool ok) {
         return;
     }
     m_pageLoaded = true;
-    if (!m_pendingScript.isEmpty()) m_page->runJavaScript(std::exchange(m_pendingScript, QString()));
+    if (!m_pendingScript.isEmpty()) m_view->RunScript(std::exchange(m_pendingScript, QString()));
 }
 
 void MoviePlayer::Engine::MessageReceived(const QJsonObject& message) {
@@ -209,7 +204,7 @@ bool MoviePlayer::LoadMovie(const QString& path) {
     m_movie = path;
     if (!m_engine) {
         m_engine = new Engine(this);
-        layout()->addWidget(m_engine);
+        if (QWidget* view = m_engine->Widget()) layout()->addWidget(view);
     }
     m_engine->Load(path, bytes);
     return true;

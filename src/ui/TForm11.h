@@ -14,5 +14,5 @@ public:
                           QStringLiteral("FZFile")},
                          parent) {}
 
-    QWebEngineView* 相关法则() const { return View(); }
+    QWidget* 相关法则() const { return View(); }
 };

@@ -14,5 +14,5 @@ public:
                           QStringLiteral("HelpFile")},
                          parent) {}
 
-    QWebEngineView* 软件说明() const { return View(); }
+    QWidget* 软件说明() const { return View(); }
 };

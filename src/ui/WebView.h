@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+class QWidget;
+
+// A browser view for the windows that show web pages: the documents and the
+// movie player. The web engine behind it is a large set of libraries, so it
+// lives in a module of its own that is loaded the first time a view is made;
+// a program that never shows a page never loads it.
+class WebView {
+public:
+    enum class Kind {
+        Document,  // an ordinary page
+        Movie,     // the movie player's page, which talks back through messageReceived
+    };
+
+    virtual ~WebView() = default;
+
+    // The view itself; its parent owns it (and with it this object).
+    virtual QWidget* Widget() = 0;
+    virtual void SetUrl(const QUrl& url) = 0;
+    virtual QUrl Url() const = 0;
+    virtual void RunScript(const QString& script) = 0;
+
+    // Set by the owner before the first SetUrl.
+    std::function<void(bool ok)> loadFinished;
+    std::function<void(const QJsonObject& message)> messageReceived;
+};
+
+// A new view under parent, or nullptr when the web module cannot be loaded
+// (the reason is logged once).
+WebView* CreateWebView(QWidget* parent, WebView::Kind kind);
+
+// The module's one entry point, looked up by name.
+using CreateWebViewFunction = WebView* (*)(QWidget* parent, int kind);
+inline constexpr char kCreateWebViewSymbol[] = "qexam_create_web_view";
