@@ -1,27 +1,13 @@
 // The least a program can do at start-up with this bank: open it with the
 // key, show one empty window, and end once that window has painted. The
 // bench times it beside the real program started the same way.
+#include "app/ExitOnFirstPaint.h"
 #include "store/BankKey.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
-#include <QTimer>
 #include <QWidget>
 #include <sqlite3.h>
-
-namespace {
-class ExitOnFirstPaint : public QObject {
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
-        }
-        return false;
-    }
-};
-}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -95,15 +95,6 @@ Snapshot After(const QString& write, const Snapshot& before) {
     return after;
 }
 
-QByteArray FileHash(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
-
 // One run of crash_child, optionally killed a given time after it says "ready".
 class Child {
 public:

@@ -48,6 +48,21 @@ QLabel* MakeLabel(const char* name, QWidget* parent, const QFont& font, const QC
     return label;
 }
 
+// More than a few thousand characters never fit the title line or an option
+// label on any screen. A longer text is cut before it reaches them: a label
+// lays out all of its text on every resize and paint, and a megabyte of it
+// freezes the window for a second each time for nothing anyone can see.
+constexpr int kMaxShownCharacters = 4000;
+
+QString Shown(const QString& text) {
+    if (text.size() <= kMaxShownCharacters)
+        return text;
+    qsizetype cut = kMaxShownCharacters;
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;  // never half a character
+    return text.left(cut) + QChar(u'…');
+}
+
 // Milliseconds since the machine started: the movie files are named by it.
 qint64 TickCount() {
     QElapsedTimer timer;
@@ -269,7 +284,7 @@ void QuestionView::ShowQuestion(int index) {
 
     // Concatenated, not formatted: a title may itself contain "%1".
     TitleCaption->setText(QStringLiteral("    第") + QString::number(m_list->FCurrentIndex + 1) +
-                          (practice ? QStringLiteral("题：") : QStringLiteral("题:")) + record.AskTitle +
+                          (practice ? QStringLiteral("题：") : QStringLiteral("题:")) + Shown(record.AskTitle) +
                           QStringLiteral(" <") + FormatOneDecimal(record.AskValue) + QStringLiteral("分>"));
     const QStringList options = SplitText(record.AskItem, QStringLiteral("|"));
     if (题号)
@@ -285,7 +300,7 @@ void QuestionView::ShowQuestion(int index) {
     for (int i = 0; i < std::min<int>(options.size(), 4); ++i) {
         if (options[i].isEmpty())
             continue;
-        选项[i]->setText(options[i]);
+        选项[i]->setText(Shown(options[i]));
         选项[i]->show();
         答题[i]->show();
     }

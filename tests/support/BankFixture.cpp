@@ -4,6 +4,8 @@
 #include "store/BankSchema.h"
 #include "store/Tdm.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QStringList>
 
 BankFixture::BankFixture(bool withIndexes) {
@@ -48,4 +50,13 @@ std::unique_ptr<Tdm> BankFixture::Open() const {
     module->BankDirectory = m_dir.path();
     module->Connect();
     return module;
+}
+
+QByteArray FileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
 }

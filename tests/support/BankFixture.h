@@ -8,6 +8,10 @@
 
 class Tdm;
 
+// SHA-256 of a file's bytes, empty when it cannot be read: tells whether a
+// bank was written at all.
+QByteArray FileHash(const QString& path);
+
 // One question row with harmless defaults; a test sets what its case needs.
 struct QuestionRow {
     QString TitleID;
