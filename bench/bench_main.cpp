@@ -26,7 +26,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <random>
 #include <sqlite3.h>
 #include <vector>
@@ -406,21 +405,34 @@ void BenchDataRows(const Bank& bank, const Bank& indexedTwin) {
     }
     if (!bank.indexed) {
         // Without an index the first keyed write of a session maps the keys;
-        // the rows above reuse that map. Each run here is a fresh connection.
-        std::vector<std::unique_ptr<Tdm>> fresh;
-        for (int run = 0; run < kRuns; ++run) {
-            fresh.push_back(std::make_unique<Tdm>());
-            fresh.back()->BankDirectory = bank.directory;
-            fresh.back()->Connect();
+        // the row above reuses that map. The program has them mapped in the
+        // background as soon as the bank is open, and a practice loads before
+        // its first marks are written. Each run here is a fresh connection.
+        for (const bool prepared : {true, false}) {
+            std::vector<double> oursTimes, baseTimes;
+            for (int run = 0; run < kRuns; ++run) {
+                // A new session after the last one's writes, as a user's next start would be.
+                Tdm session;
+                session.BankDirectory = bank.directory;
+                session.Connect();
+                if (prepared)
+                    session.PrepareKeyMap(QStringLiteral("BankTestlib"), QStringLiteral("TitleID"));
+                QuestionList loaded;
+                LoadPracticeBank(session, loaded, QStringLiteral("练习"), QStringLiteral("练习3"));
+                const auto [ours, plain] = TimePair(
+                    1, [&](int) { PracticeMarks().Write(session, list); },
+                    [&](int) {
+                        PlainUpdates(base,
+                                     "update BankTestlib set ErrorNum = ErrorNum + 1, ErrorTitle = 'Y' where TitleID = ?",
+                                     keys);
+                    });
+                oursTimes.push_back(ours);
+                baseTimes.push_back(plain);
+            }
+            PrintRow(prepared ? QStringLiteral("practice marks pass, first of a session")
+                              : QStringLiteral("  the same, keys not mapped at open"),
+                     Count(changed) + QStringLiteral(" of ") + size, Median(oursTimes), Median(baseTimes));
         }
-        const auto [ours, plain] = TimePair(
-            kRuns, [&](int run) { PracticeMarks().Write(*fresh[size_t(run)], list); },
-            [&](int) {
-                PlainUpdates(base, "update BankTestlib set ErrorNum = ErrorNum + 1, ErrorTitle = 'Y' where TitleID = ?",
-                             keys);
-            });
-        PrintRow(QStringLiteral("practice marks pass, first of a session"), Count(changed) + QStringLiteral(" of ") + size,
-                 ours, plain);
     }
 
     if (bank.indexed) {
@@ -536,7 +548,7 @@ void BenchStartup() {
     run(QStringLiteral("qexam"));  // warm the file cache for both
     run(QStringLiteral("startup_baseline"));
     const auto [ours, plain] = TimePair(
-        11, [&](int) { run(QStringLiteral("qexam")); }, [&](int) { run(QStringLiteral("startup_baseline")); });
+        21, [&](int) { run(QStringLiteral("qexam")); }, [&](int) { run(QStringLiteral("startup_baseline")); });
     PrintRow(QStringLiteral("start-up to main window painted (process)"), QStringLiteral("sample bank"), ours, plain);
     if (failed)
         std::printf("  (a start-up run failed or did not end)\n");
@@ -570,6 +582,11 @@ int main(int argc, char* argv[]) {
     if (sizes.empty())
         sizes = {1000, 10000, 100000};
     std::sort(sizes.begin(), sizes.end());
+    // Start-up first, before gigabytes of generated banks crowd the file cache.
+    std::printf("%-46s %-24s %10s %10s %8s\n", "operation", "size", "ours ms", "base ms", "ratio");
+    BenchStartup();
+    std::printf("\n");
+
     std::vector<Bank> banks;
     for (int size : sizes)
         banks.push_back({dir.filePath(QString::number(size)), size, true});
@@ -586,7 +603,6 @@ int main(int argc, char* argv[]) {
     }
 
     std::printf("\n%-46s %-24s %10s %10s %8s\n", "operation", "size", "ours ms", "base ms", "ratio");
-    BenchStartup();
     for (const Bank& bank : banks)
         BenchDataRows(bank, bank.indexed ? bank : largest);
     BenchShowQuestion(largest);

@@ -212,6 +212,7 @@ private slots:
         for (const char* id : {"Q1", "Q2", "Q3", "Q2"})
             bank.AddQuestion(Question(id));
         auto module = bank.Open();
+        module->PrepareKeyMap("BankTestlib", "TitleID");  // as the program does once the bank is open
 
         module->UpdateInTransaction(Marks({"Q2"}, 1));  // the first of the two Q2 rows
         QCOMPARE(ErrorCounts(*module), (QList<qint64>{0, 1, 0, 0}));
@@ -234,6 +235,14 @@ private slots:
         bank.Exec("drop trigger refuse");
         module->UpdateInTransaction(Marks({"Q3", "Q2"}, 2));
         QCOMPARE(ErrorCounts(*module), (QList<qint64>{2, 0, 2}));
+
+        // A map prepared in the background is not trusted past a later write.
+        auto another = bank.Open();
+        another->PrepareKeyMap("BankTestlib", "TitleID");
+        QTest::qWait(1000);  // let the preparation finish first
+        bank.Exec("update BankTestlib set TitleID = 'Q7' where rowid = 1");
+        another->UpdateInTransaction(Marks({"Q7", "Q3"}, 9));
+        QCOMPARE(ErrorCounts(*another), (QList<qint64>{9, 9, 2}));
     }
 };
 

@@ -139,6 +139,9 @@ bool TForm1::FormShow() {
         Messages().Warning(QStringLiteral("加载题库数据库失败！"));
         return false;
     }
+    // Marks are written by question key; a bank without an index on it has
+    // its keys mapped in the background, well before the first practice ends.
+    dm->PrepareKeyMap(QStringLiteral("BankTestlib"), QStringLiteral("TitleID"));
     try {
         ShowBankContents();
     } catch (const DbError& e) {

@@ -32,16 +32,8 @@ public:
         m_map = &keyMap;
         if (keyMap.IsCurrent(db))
             return;
-        keyMap.first.clear();
-        SqlStatement scan = db.Prepare(QStringLiteral("select rowid, %1 from %2 order by rowid").arg(key, table));
-        while (scan.Step()) {
-            if (scan.IsNull(1))
-                continue;
-            const QString value = scan.Text(1);
-            if (!keyMap.first.contains(value))  // the first of equal keys is the one written
-                keyMap.first.insert(value, scan.Integer(0));
-        }
         keyMap.Stamp(db);
+        keyMap.Build(db, update.table, update.keyField);
     }
 
     std::optional<qint64> Find(const QString& key) {
@@ -79,6 +71,19 @@ bool KeyMap::IsCurrent(const SqlDatabase& db) const {
     return stamped && totalChanges == sqlite3_total_changes(db.Handle()) && dataVersion == DataVersion(db);
 }
 
+void KeyMap::Build(const SqlDatabase& db, const QString& table, const QString& keyField) {
+    first.clear();
+    SqlStatement scan = db.Prepare(QStringLiteral("select rowid, %1 from %2 order by rowid")
+                                       .arg(QuoteIdentifier(keyField), QuoteIdentifier(table)));
+    while (scan.Step()) {
+        if (scan.IsNull(1))
+            continue;
+        const QString value = scan.Text(1);
+        if (!first.contains(value))  // the first of equal keys is the one written
+            first.insert(value, scan.Integer(0));
+    }
+}
+
 void KeyMap::Stamp(const SqlDatabase& db) {
     totalChanges = sqlite3_total_changes(db.Handle());
     dataVersion = DataVersion(db);
@@ -111,6 +116,7 @@ void Tdm::Connect() {
     Qry.Close();
     Tab.Close();
     m_keyMaps.clear();
+    m_preparing.clear();
     if (m_opening.valid()) {
         std::future<SqlDatabase> opening = std::move(m_opening);
         if (m_openingPath == BankPath()) {
@@ -143,6 +149,13 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
         if (name.first != update.table && map.IsCurrent(DB))
             unaffected.push_back(&map);
     KeyMap& keyMap = m_keyMaps[{update.table, update.keyField}];
+    if (auto prepared = m_preparing.find({update.table, update.keyField}); prepared != m_preparing.end()) {
+        try {
+            keyMap = prepared->second.get();  // checked like any kept map before use
+        } catch (const DbError&) {
+        }
+        m_preparing.erase(prepared);
+    }
     // A batch that rewrites keys makes any map of this table wrong.
     bool keysChange = false;
     for (const auto& row : update.rows)
@@ -247,6 +260,25 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
         keyMap.Stamp(DB);
     for (KeyMap* map : unaffected)
         map->Stamp(DB);
+}
+
+void Tdm::PrepareKeyMap(const QString& table, const QString& keyField) {
+    try {
+        if (!DB.IsOpen() || DB.HasIndexOn(table, keyField))
+            return;
+        // Whatever this connection or another writes from now on moves these
+        // counters, so a map stamped with them is never trusted past a change.
+        KeyMap stamped;
+        stamped.Stamp(DB);
+        m_preparing[{table, keyField}] =
+            std::async(std::launch::async, [path = DB.Path(), table, keyField, map = std::move(stamped)]() mutable {
+                SqlDatabase db;
+                db.Open(path, BankKey());
+                map.Build(db, table, keyField);
+                return map;
+            });
+    } catch (const DbError&) {
+    }
 }
 
 bool OpenQuestionBank(Tdm& module) {

@@ -15,11 +15,15 @@
 struct KeyMap {
     QHash<QString, qint64> first;  // key -> rowid of its first row
     bool stamped = false;
+    // Counters of the connection the map is for, as they were when the
+    // pass over the keys began.
     int totalChanges = 0;
     qint64 dataVersion = 0;
 
     bool IsCurrent(const SqlDatabase& db) const;
     void Stamp(const SqlDatabase& db);
+    // Fills first from one pass over the table.
+    void Build(const SqlDatabase& db, const QString& table, const QString& keyField);
 };
 
 // The data module: the one connection and the two shared datasets every
@@ -66,9 +70,16 @@ public:
     // batch got before it was undone.
     void UpdateInTransaction(const KeyedUpdate& update, int* failedRow = nullptr);  // throws DbError
 
+    // On a table without an index on keyField, maps its keys on a worker
+    // thread (over a connection of its own) so that the first keyed batch
+    // need not. Does nothing where there is an index; any failure only means
+    // the first batch maps the keys itself.
+    void PrepareKeyMap(const QString& table, const QString& keyField);
+
 private:
     std::future<SqlDatabase> m_opening;  // started by BeginConnect
     std::map<std::pair<QString, QString>, KeyMap> m_keyMaps;  // (table, key field) -> map
+    std::map<std::pair<QString, QString>, std::future<KeyMap>> m_preparing;
     QString m_openingPath;
 };
 
