@@ -51,6 +51,8 @@ public:
         return m_seek->Integer(0);
     }
 
+    bool UsesMap() const { return m_map != nullptr; }
+
     void Remember(const QString& key, qint64 rowid) {
         if (m_map)
             m_map->first.insert(key, rowid);
@@ -152,7 +154,8 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
     if (auto prepared = m_preparing.find({update.table, update.keyField}); prepared != m_preparing.end()) {
         try {
             keyMap = prepared->second.get();  // checked like any kept map before use
-        } catch (const DbError&) {
+        } catch (...) {
+            // The batch maps the keys itself.
         }
         m_preparing.erase(prepared);
     }
@@ -163,10 +166,12 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
             keysChange = keysChange || field.first.compare(update.keyField, Qt::CaseInsensitive) == 0;
 
     const qint64 versionBefore = DataVersion(DB);
+    bool mapUsed = false;
     DB.Exec(QStringLiteral("begin"));
     int current = 0;
     try {
         RowLocator locator(DB, update, keyMap);
+        mapUsed = locator.UsesMap();
         const QString table = QuoteIdentifier(update.table);
         // Rows usually change the same fields, so statements are kept per field list.
         std::map<QStringList, SqlStatement> updates;
@@ -256,7 +261,7 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
     }
     if (keysChange)
         m_keyMaps.erase({update.table, update.keyField});
-    else if (keyMap.stamped)
+    else if (mapUsed)
         keyMap.Stamp(DB);
     for (KeyMap* map : unaffected)
         map->Stamp(DB);
