@@ -2,6 +2,7 @@
 // from the main window, with the bank checked afterwards.
 #include "BankFixture.h"
 #include "FakeMessages.h"
+#include "ProgramWindows.h"
 #include "ModalDriver.h"
 #include "app/AppWindows.h"
 #include "app/TForm1.h"
@@ -470,18 +471,15 @@ class TestExamFlow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<BankFixture> m_bank;
-    std::unique_ptr<Tdm> m_module;
-    std::unique_ptr<FakeMessages> m_messages;
-    std::unique_ptr<TForm1> m_main;
-    std::unique_ptr<AppWindows> m_windows;
+    std::unique_ptr<ProgramWindows> m_program;
 
     void Key(int key, Qt::KeyboardModifiers modifiers = Qt::KeypadModifier) {
-        TForm6* exam = m_windows->Form6.get();
+        TForm6* exam = m_program->windows->Form6.get();
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == exam ? focus : exam, Qt::Key(key), modifiers);
     }
     void ClickCell(int row, int col) {
-        AnswerCard* card = m_windows->Form6->题卡表;
+        AnswerCard* card = m_program->windows->Form6->题卡表;
         const QModelIndex index = card->model()->index(row, col);
         card->scrollTo(index);
         QTest::mouseClick(card->viewport(), Qt::LeftButton, {}, card->visualRect(index).center());
@@ -505,22 +503,11 @@ private slots:
         AddQuestion("M1", "多选", "AC", 1);
         AddQuestion("J1", "判断", "对");
         m_bank->Insert("dfInfo", {{"MinDF", 0}, {"MaxDF", 60}, {"Titles", "不及格"}, {"Msg", "继续努力"}, {"LenMsg", ""}});
-        m_module = m_bank->Open();
-        dm = m_module.get();
-        m_messages = std::make_unique<FakeMessages>();
-        m_main = std::make_unique<TForm1>();
-        m_windows = std::make_unique<AppWindows>(m_main.get());
-        Windows = m_windows.get();
+        m_program = std::make_unique<ProgramWindows>(*m_bank);
     }
     void cleanup() {
-        QVERIFY2(m_messages->unexpected.isEmpty(), qPrintable(m_messages->unexpected.join(',')));
-        QVERIFY2(ModalDriver::VisibleTopLevels().isEmpty(), qPrintable(ModalDriver::VisibleTopLevels().join(',')));
-        Windows = nullptr;
-        m_windows.reset();
-        m_main.reset();
-        m_messages.reset();
-        dm = nullptr;
-        m_module.reset();
+        m_program->CheckClean();
+        m_program.reset();
         m_bank.reset();
     }
 
@@ -534,10 +521,10 @@ private slots:
         m_bank->Insert("TitleTypeValue", {{"RadioNum", counts[0]}, {"MultiSelectNum", counts[1]},
                                           {"JudgeNum", counts[2]}, {"ExamTime", 60}});
         UnexpectedModals modals;
-        m_main->模拟考试->click();
+        m_program->main->模拟考试->click();
         QVERIFY(!modals.appeared);
-        QVERIFY(!m_windows->Form6->isVisible());
-        QCOMPARE(m_messages->Log(), QStringList{"W:加载随机题库失败,原因：没有题库！"});
+        QVERIFY(!m_program->windows->Form6->isVisible());
+        QCOMPARE(m_program->messages->Log(), QStringList{"W:加载随机题库失败,原因：没有题库！"});
     }
 
     // Main window, notice, an exam answered by keypad and card beside the
@@ -545,7 +532,7 @@ private slots:
     void wholeExam() {
         m_bank->Insert("TitleTypeValue", {{"RadioNum", "2"}, {"MultiSelectNum", "1"}, {"JudgeNum", "1"},
                                           {"ExamTime", 60}, {"ExamMemo", "考试须知正文"}});
-        TForm6& exam = *m_windows->Form6;
+        TForm6& exam = *m_program->windows->Form6;
         QString rules;
         ModalDriver::OnNextModal([&](QWidget* modal) {
             auto* notice = qobject_cast<TForm8*>(modal);
@@ -553,9 +540,9 @@ private slots:
             rules = notice->考试须知->toPlainText();
             notice->sBitBtn1->click();
         });
-        m_main->模拟考试->click();
+        m_program->main->模拟考试->click();
         QCOMPARE(rules, QString("考试须知正文"));
-        QCOMPARE(m_main->FQuesNumInfo.ExamTime, 3600);
+        QCOMPARE(m_program->main->FQuesNumInfo.ExamTime, 3600);
         QVERIFY(exam.isVisible());
         QVERIFY(!QApplication::activeModalWidget());  // the main window stays usable
         QCOMPARE(exam.Engine.FExamSeconds, 3600);
@@ -580,7 +567,7 @@ private slots:
         // "模拟考试" again while the exam runs: the exam comes forward, nothing is rebuilt.
         {
             UnexpectedModals modals;
-            m_main->模拟考试->click();
+            m_program->main->模拟考试->click();
             QVERIFY(!modals.appeared);
         }
         QVERIFY(exam.isVisible());
@@ -614,7 +601,7 @@ private slots:
         QCOMPARE(errorNum("M1"), 0);
         QCOMPARE(errorNum("J1"), 1);
         QCOMPARE(m_bank->Scalar("select count(*) from BankTestlib where ErrorTitle='Y'").toInt(), 2);
-        QVERIFY(m_messages->shown.isEmpty());
+        QVERIFY(m_program->messages->shown.isEmpty());
     }
 };
 

@@ -2,6 +2,7 @@
 // buttons to the result window, with the bank checked afterwards.
 #include "BankFixture.h"
 #include "FakeMessages.h"
+#include "ProgramWindows.h"
 #include "ModalDriver.h"
 #include "app/AppWindows.h"
 #include "app/TForm1.h"
@@ -20,10 +21,7 @@ class TestPracticeFlow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<BankFixture> m_bank;
-    std::unique_ptr<Tdm> m_module;
-    std::unique_ptr<FakeMessages> m_messages;
-    std::unique_ptr<TForm1> m_main;
-    std::unique_ptr<AppWindows> m_windows;
+    std::unique_ptr<ProgramWindows> m_program;
 
     // Inside the practice window: answer the question on display with `button`
     // (0 = leave it), move on, then end with "确定".
@@ -64,22 +62,11 @@ private slots:
             row.TitleAnswer = "A";
             m_bank->AddQuestion(row);
         }
-        m_module = m_bank->Open();
-        dm = m_module.get();
-        m_messages = std::make_unique<FakeMessages>();
-        m_main = std::make_unique<TForm1>();
-        m_windows = std::make_unique<AppWindows>(m_main.get());
-        Windows = m_windows.get();
+        m_program = std::make_unique<ProgramWindows>(*m_bank);
     }
     void cleanup() {
-        QVERIFY2(m_messages->unexpected.isEmpty(), qPrintable(m_messages->unexpected.join(',')));
-        QVERIFY2(ModalDriver::VisibleTopLevels().isEmpty(), qPrintable(ModalDriver::VisibleTopLevels().join(',')));
-        Windows = nullptr;
-        m_windows.reset();
-        m_main.reset();
-        m_messages.reset();
-        dm = nullptr;
-        m_module.reset();
+        m_program->CheckClean();
+        m_program.reset();
         m_bank.reset();
     }
 
@@ -87,14 +74,14 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             QStringList shown;
             if (round == 1)
-                m_messages->Answer({true});  // resume
+                m_program->messages->Answer({true});  // resume
             ModalDriver::OnNextModal([&](QWidget* modal) {
                 auto* button = modal->findChild<QPushButton*>("安全法规");
                 QVERIFY(button);
                 PractiseAndConfirm(round == 0 ? QList<int>{1, 2} : QList<int>{2}, &shown);
                 button->click();
             });
-            m_main->试题练习->click();
+            m_program->main->试题练习->click();
             QCOMPARE(shown, QStringList{round == 0 ? "1" : "3"});
         }
         // First round: Q1 right, Q2 wrong, ended on question 3; second: Q3 wrong, ended on question 4.
@@ -103,7 +90,7 @@ private slots:
         QCOMPARE(ErrorNum("Q3"), 1);
         QCOMPARE(m_bank->Scalar("select count(*) from VerInfo").toInt(), 1);
         QCOMPARE(m_bank->Scalar("select Ver from VerInfo where Name='安全法规'").toInt(), 3);
-        QCOMPARE(m_messages->Log(), QStringList{"Q:是否要加载到上次练习进度？"});
+        QCOMPARE(m_program->messages->Log(), QStringList{"Q:是否要加载到上次练习进度？"});
     }
 
     void categoryPracticeSavesUnderItsLabel() {
@@ -117,7 +104,7 @@ private slots:
             PractiseAndConfirm({2});
             modal->findChild<QPushButton*>("sBitBtn1")->click();
         });
-        m_main->分类练习->click();
+        m_program->main->分类练习->click();
         QCOMPARE(ErrorNum("Q3"), 1);
         QCOMPARE(m_bank->Scalar("select count(*) from VerInfo").toInt(), 1);
         QCOMPARE(m_bank->Scalar("select Ver from VerInfo").toInt(), 1);
@@ -145,7 +132,7 @@ private slots:
             modal->findChild<QPushButton*>("sBitBtn1")->click();
             modal->findChild<QPushButton*>("sBitBtn2")->click();
         });
-        m_main->错题练习1->click();
+        m_program->main->错题练习1->click();
         QCOMPARE(ErrorNum("Q2"), 0);
         QCOMPARE(ErrorNum("Q4"), 1);
         QCOMPARE(m_bank->Scalar("select count(*) from VerInfo").toInt(), 0);

@@ -1,0 +1,31 @@
+#include "ProgramWindows.h"
+
+#include "BankFixture.h"
+#include "ModalDriver.h"
+#include "app/AppWindows.h"
+#include "app/TForm1.h"
+#include "store/Tdm.h"
+
+#include <QtTest>
+
+ProgramWindows::ProgramWindows(const BankFixture& bank) : module(bank.Open()) {
+    dm = module.get();
+    messages = std::make_unique<FakeMessages>();
+    main = std::make_unique<TForm1>();
+    windows = std::make_unique<AppWindows>(main.get());
+    Windows = windows.get();
+}
+
+ProgramWindows::~ProgramWindows() {
+    Windows = nullptr;
+    windows.reset();
+    main.reset();
+    messages.reset();
+    dm = nullptr;
+    module.reset();
+}
+
+void ProgramWindows::CheckClean() const {
+    QVERIFY2(messages->unexpected.isEmpty(), qPrintable(messages->unexpected.join(',')));
+    QVERIFY2(ModalDriver::VisibleTopLevels().isEmpty(), qPrintable(ModalDriver::VisibleTopLevels().join(',')));
+}
