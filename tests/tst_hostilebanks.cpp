@@ -991,20 +991,23 @@ private slots:
     // The media folder goes with the process also when a signal ends it.
     void mediaFolderGoesOnSignals_data() {
         QTest::addColumn<int>("signal");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGINT") << int(SIGINT);
-        QTest::newRow("SIGHUP") << int(SIGHUP);
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << QStringList();
+        QTest::newRow("SIGINT") << int(SIGINT) << QStringList();
+        QTest::newRow("SIGHUP") << int(SIGHUP) << QStringList();
+        QTest::newRow("SIGTERM, web engine started after") << int(SIGTERM) << QStringList{"web"};
     }
     void mediaFolderGoesOnSignals() {
         QFETCH(int, signal);
+        QFETCH(QStringList, arguments);
         QTemporaryDir temp;
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("TMPDIR", temp.path());
         child.setProcessEnvironment(environment);
-        child.start(MEDIA_CHILD_PATH, {});
+        child.start(MEDIA_CHILD_PATH, arguments);
         QVERIFY(child.waitForStarted());
-        QVERIFY(child.waitForReadyRead(10000));
+        QVERIFY2(child.waitForReadyRead(30000), child.readAllStandardError().constData());
         const QString folder = QString::fromLocal8Bit(child.readLine()).trimmed();
         QVERIFY2(folder.startsWith(temp.path() + "/qexam-media-"), qPrintable(folder));
         QVERIFY(QFileInfo(folder).isDir());
