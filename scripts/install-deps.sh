@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev            # Qt Widgets, Qt Test; the JPEG reader plugin comes with it
   qt6-webengine-dev       # documents and the movie player, shown in a web view
   libsqlcipher-dev        # the encrypted SQLite the bank is stored in
+  zlib1g-dev              # movie headers, inflated a few kilobytes at a time
   sqlcipher               # the stock shell, used by the interoperability tests
   fonts-noto-cjk          # Chinese texts where the system has no 幼圆
   xvfb xauth              # a virtual display for screenshots

@@ -1,13 +1,17 @@
 #include "BankFixture.h"
 #include "FakeMessages.h"
 #include "ModalDriver.h"
+#include "TestMedia.h"
 #include "app/AppWindows.h"
 #include "app/TForm1.h"
 #include "store/Tdm.h"
+#include "ui/MediaFolder.h"
 #include "ui/TForm11.h"
 #include "ui/TForm12.h"
 
 #include <QAccessible>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QApplication>
 #include <QDirIterator>
 #include <QMenu>
@@ -16,9 +20,13 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QtTest>
 #include <memory>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -50,6 +58,14 @@ QStringList FilesBelow(const QString& root) {
         files << QDir(root).relativeFilePath(it.next());
     files.sort();
     return files;
+}
+
+// What the pages below must not get at: no page of ours says this.
+const QByteArray kSecret = "机密内容-4711";
+
+bool WriteTo(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 QByteArray Read(const QString& path) {
@@ -162,18 +178,19 @@ private slots:
         DocumentBank bank({{"ExamFZ", "相关法规.html"}, {"FZFile", Page("法规正文")},
                            {"SoftHelp", "软件说明.html"}, {"HelpFile", Page("说明正文")}});
         FakeMessages messages;
-        QTemporaryDir folder;
         auto window = MakeForm(form);
-        window->DocumentFolder = folder.path();
 
         QVERIFY(ShowAndWait(*window));
         QWebEngineView* view = Browser(window->View());
         QCOMPARE(view->objectName(), viewName);
         QCOMPARE(view->parent(), window.get());
-        QCOMPARE(view->url(), QUrl::fromLocalFile(folder.filePath(fileName)));
+        // Into the private media folder, under its plain name; never beside the program.
+        const QString written = QDir(MediaFolder::Path()).filePath(fileName);
+        QCOMPARE(window->DocumentFile(), written);
+        QCOMPARE(view->url(), QUrl::fromLocalFile(written));
         QCOMPARE(view->title(), title);
-        QCOMPARE(Read(folder.filePath(fileName)), Page(title));
-        QCOMPARE(FilesBelow(folder.path()), QStringList{fileName});
+        QCOMPARE(Read(written), Page(title));
+        QVERIFY(!QFile::exists(QDir(QCoreApplication::applicationDirPath()).filePath(fileName)));
         QVERIFY(!QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name).isEmpty());
         // Placed over the whole work area of its screen.
         QCOMPARE(window->frameGeometry(), window->screen()->availableGeometry());
@@ -183,20 +200,25 @@ private slots:
     // A right click on the page opens no menu: the page's own menu would offer
     // navigation and the source of the document.
     void noContextMenu() {
-        DocumentBank bank({{"ExamFZ", "doc.html"}, {"FZFile", Page("右键")}});
+        // The page tells, in its title, that the click has reached it.
+        const QByteArray page = "<!DOCTYPE html><html><head><title>右键</title></head><body style=\"height:100vh\">"
+                                "<script>document.addEventListener('contextmenu', () => {"
+                                "document.title = '已右键'; });</script></body></html>";
+        DocumentBank bank({{"ExamFZ", "doc.html"}, {"FZFile", page}});
         FakeMessages messages;
-        QTemporaryDir folder;
         TForm11 window;
-        window.DocumentFolder = folder.path();
         bool popup = true;
+        bool reached = false;
         QVERIFY(ShowAndWait(window, true, [&] {
             QWidget* page = window.View()->focusProxy() ? window.View()->focusProxy() : window.View();
             QTest::mouseClick(page, Qt::RightButton, {}, QPoint(40, 20));
-            QTest::qWait(1000);  // the page answers a click asynchronously
+            reached = QTest::qWaitFor([&] { return Browser(window.View())->title() == "已右键"; }, 10000);
+            QCoreApplication::processEvents();
             popup = QApplication::activePopupWidget() != nullptr;
             if (QWidget* menu = QApplication::activePopupWidget())
                 menu->close();
         }));
+        QVERIFY(reached);
         QVERIFY(!popup);
     }
 
@@ -204,20 +226,22 @@ private slots:
     void shownTwiceWritesTwice() {
         DocumentBank bank({{"ExamFZ", "doc.html"}, {"FZFile", Page("第一次")}});
         FakeMessages messages;
-        QTemporaryDir folder;
         TForm11 window;
-        window.DocumentFolder = folder.path();
         QVERIFY(ShowAndWait(window));
         QWebEngineView* view = Browser(window.View());
+        const QString path = window.DocumentFile();
+        QCOMPARE(QFileInfo(path).fileName(), QString("doc.html"));
 
-        QFile::remove(folder.filePath("doc.html"));
+        QFile::remove(path);
         QVERIFY(ShowAndWait(window));
         QCOMPARE(Browser(window.View()), view);  // one view for the whole run
-        QCOMPARE(Read(folder.filePath("doc.html")), Page("第一次"));
+        QCOMPARE(window.DocumentFile(), path);
+        QCOMPARE(Read(path), Page("第一次"));
         QCOMPARE(view->title(), QString("第一次"));
     }
 
-    // Whatever the bank stores as the name, the file lands in the folder under its plain name.
+    // Whatever the bank stores as the name, the file lands in the media
+    // folder under its plain name, and nowhere else.
     void namesStayInFolder_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("fileName");
@@ -230,49 +254,134 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, fileName);
         QTemporaryDir root;
-        const QString folder = root.filePath("bin");
-        QVERIFY(QDir().mkpath(folder));
         stored.replace("ROOT", root.path());
         DocumentBank bank({{"ExamFZ", stored}, {"FZFile", Page("文档")}});
         FakeMessages messages;
         TForm11 window;
-        window.DocumentFolder = folder;
 
         QVERIFY(ShowAndWait(window));
-        QCOMPARE(Browser(window.View())->url(), QUrl::fromLocalFile(QDir(folder).filePath(fileName)));
-        QCOMPARE(FilesBelow(root.path()), QStringList{"bin/" + fileName});
+        const QString written = QDir(MediaFolder::Path()).filePath(fileName);
+        QCOMPARE(Browser(window.View())->url(), QUrl::fromLocalFile(written));
+        QCOMPARE(Read(written), Page("文档"));
+        QCOMPARE(FilesBelow(root.path()), QStringList());
     }
 
-    // A program folder that refuses the file sends it to the per-user folder,
-    // created on demand; when that refuses too, no page and no message.
-    void unwritableFolderFallsBack_data() {
-        QTest::addColumn<bool>("fallbackWritable");
-        QTest::newRow("per-user folder") << true;
-        QTest::newRow("nowhere to write") << false;
-    }
-    void unwritableFolderFallsBack() {
-        QFETCH(bool, fallbackWritable);
+    // A document cut short by a full disk is never shown as if it were the
+    // whole page: the window says what went wrong, and leaves no part file.
+    void fullDiskWarns() {
         QTemporaryDir root;
-        // A path below a plain file can never be written, not even by root.
-        QFile blocker(root.filePath("blocker"));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-        DocumentBank bank({{"ExamFZ", "doc.html"}, {"FZFile", Page("用户目录")}});
+        const QString disk = root.filePath("disk");
+        QVERIFY(QDir().mkpath(disk));
+        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a small tmpfs here (needs root or CAP_SYS_ADMIN)");
+        auto unmount = qScopeGuard([&] {
+            MediaFolder::StartOver({});
+            ::umount(QFile::encodeName(disk).constData());
+        });
+        MediaFolder::StartOver(disk);
+        // Larger than the whole disk, so the write cannot end well.
+        QByteArray content = Page("很长的法规");
+        content.append(QByteArray(256 * 1024, 'x'));
+        DocumentBank bank({{"ExamFZ", "fz.html"}, {"FZFile", content}});
         FakeMessages messages;
         TForm11 window;
-        window.DocumentFolder = root.filePath("blocker/bin");
-        window.FallbackFolder = fallbackWritable ? root.filePath("user/data") : root.filePath("blocker/data");
 
-        QCOMPARE(ShowAndWait(window, fallbackWritable), fallbackWritable);
-        QVERIFY(messages.shown.isEmpty());
-        if (fallbackWritable) {
-            QCOMPARE(Browser(window.View())->url(), QUrl::fromLocalFile(root.filePath("user/data/doc.html")));
-            QCOMPARE(Browser(window.View())->title(), QString("用户目录"));
-            QCOMPARE(FilesBelow(root.path()), (QStringList{"blocker", "user/data/doc.html"}));
-        } else {
-            QVERIFY(Browser(window.View())->url().isEmpty());
-            QCOMPARE(FilesBelow(root.path()), QStringList{"blocker"});
+        QVERIFY(!ShowAndWait(window, false));
+        QVERIFY(window.View());
+        QVERIFY(Browser(window.View())->url().isEmpty());
+        QVERIFY(window.DocumentFile().isEmpty());
+        QCOMPARE(messages.Log().size(), 1);
+        QVERIFY2(messages.Log().first().startsWith("W:加载相关法规失败，原因："), qPrintable(messages.Log().join('\n')));
+        QCOMPARE(FilesBelow(MediaFolder::Path()), QStringList());
+    }
+
+    // A document from the bank reads no other local file: not by script, not
+    // in a frame, not as a picture, not even one in its own folder.
+    void documentReadsNoOtherFile() {
+        QTemporaryDir elsewhere;
+        const QString secret = elsewhere.filePath("secret.txt");
+        QVERIFY(WriteTo(secret, kSecret));
+        const QString picture = MediaFolder::WriteNewFile("beside", ".png", TestMedia::Png(Qt::red));
+        QVERIFY(!picture.isEmpty());
+        auto removePicture = qScopeGuard([&] { QFile::remove(picture); });
+        const QString secretUrl = QUrl::fromLocalFile(secret).toString(QUrl::FullyEncoded);
+        const QString pictureUrl = QUrl::fromLocalFile(picture).toString(QUrl::FullyEncoded);
+        const QByteArray page = QStringLiteral(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>探测</title></head>\n"
+            "<body><iframe id=\"frame\" src=\"%1\"></iframe><img id=\"picture\" src=\"%2\">\n"
+            "<script>\n"
+            "const secret = \"%1\";\n"
+            "async function attempt(read) {\n"
+            "  try { return String(await read()); } catch (error) { return \"refused\"; }\n"
+            "}\n"
+            "function xhr(url) {\n"
+            "  return new Promise((resolve, reject) => {\n"
+            "    const request = new XMLHttpRequest();\n"
+            "    request.open(\"GET\", url);\n"
+            "    request.onload = () => resolve(request.responseText);\n"
+            "    request.onerror = () => reject(new Error(\"failed\"));\n"
+            "    request.send();\n"
+            "  });\n"
+            "}\n"
+            "window.addEventListener(\"load\", async () => {\n"
+            "  const results = {\n"
+            "    fetch: await attempt(() => fetch(secret).then((response) => response.text())),\n"
+            "    xhr: await attempt(() => xhr(secret)),\n"
+            "    frame: await attempt(() => document.getElementById(\"frame\").contentDocument.body.innerText),\n"
+            "    picture: document.getElementById(\"picture\").naturalWidth > 0 ? \"shown\" : \"refused\",\n"
+            "  };\n"
+            "  document.title = \"结果:\" + JSON.stringify(results);\n"
+            "});\n"
+            "</script></body></html>")
+                                     .arg(secretUrl, pictureUrl)
+                                     .toUtf8();
+        DocumentBank bank({{"ExamFZ", "probe.html"}, {"FZFile", page}});
+        FakeMessages messages;
+        TForm11 window;
+        QString title;
+        QVERIFY(ShowAndWait(window, true, [&] {
+            if (QTest::qWaitFor([&] { return Browser(window.View())->title().startsWith("结果:"); }, 15000))
+                title = Browser(window.View())->title();
+        }));
+        const QJsonObject results = QJsonDocument::fromJson(title.mid(3).toUtf8()).object();
+        QCOMPARE(results.keys(), (QStringList{"fetch", "frame", "picture", "xhr"}));
+        QStringList read;
+        for (const QString& key : results.keys()) {
+            const QString result = results.value(key).toString();
+            if (result.contains(QString::fromUtf8(kSecret)) || result == "shown")
+                read << key + ": " + result;
         }
+        QVERIFY2(read.isEmpty(), qPrintable(read.join('\n')));
+    }
+
+    // Nor can it take the window elsewhere to show a local file in its place.
+    void documentCannotLeave() {
+        QTemporaryDir elsewhere;
+        const QString secret = elsewhere.filePath("secret.txt");
+        QVERIFY(WriteTo(secret, kSecret));
+        const QUrl secretUrl = QUrl::fromLocalFile(secret);
+        const QByteArray page = QStringLiteral("<!DOCTYPE html><html><head><title>离开</title></head><body><script>"
+                                               "function leave() { location.href = '%1'; }</script></body></html>")
+                                    .arg(secretUrl.toString(QUrl::FullyEncoded))
+                                    .toUtf8();
+        DocumentBank bank({{"ExamFZ", "leave.html"}, {"FZFile", page}});
+        FakeMessages messages;
+        TForm11 window;
+        QList<QWebEngineLoadingInfo> loads;
+        QUrl shown;
+        QVERIFY(ShowAndWait(window, true, [&] {
+            QWebEnginePage* view = Browser(window.View())->page();
+            QSignalSpy finished(view, &QWebEnginePage::loadFinished);
+            connect(view, &QWebEnginePage::loadingChanged, view,
+                    [&](const QWebEngineLoadingInfo& info) { loads << info; });
+            view->runJavaScript("leave()");
+            if (finished.wait(10000))
+                shown = view->url();
+        }));
+        QCOMPARE(shown, QUrl::fromLocalFile(window.DocumentFile()));
+        QVERIFY(!loads.isEmpty());
+        QCOMPARE(loads.last().url(), secretUrl);
+        QVERIFY(loads.last().status() != QWebEngineLoadingInfo::LoadSucceededStatus);
     }
 
     void nothingToShow_data() {
@@ -287,16 +396,14 @@ private slots:
         QFETCH(QVariantMap, imageInfo);
         DocumentBank bank(imageInfo);
         FakeMessages messages;
-        QTemporaryDir root;
         TForm11 window;
-        window.DocumentFolder = root.filePath("bin");
-        QVERIFY(QDir().mkpath(window.DocumentFolder));
-        window.FallbackFolder = root.filePath("user");
+        const QStringList before = FilesBelow(MediaFolder::Path());
 
         ShowAndWait(window, false);
         QVERIFY(window.View());  // the window opens, empty
         QVERIFY(Browser(window.View())->url().isEmpty());
-        QCOMPARE(FilesBelow(root.path()), QStringList());
+        QVERIFY(window.DocumentFile().isEmpty());
+        QCOMPARE(FilesBelow(MediaFolder::Path()), before);
         QVERIFY(messages.shown.isEmpty());
     }
 

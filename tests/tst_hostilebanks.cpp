@@ -24,7 +24,10 @@
 #include "store/BankSchema.h"
 #include "store/DbError.h"
 #include "store/SqlDatabase.h"
+#include "ui/MediaFolder.h"
 #include "ui/QuestionView.h"
+#include "ui/SwfInfo.h"
+#include "ui/TForm11.h"
 #include "ui/TForm13.h"
 
 #include <QBuffer>
@@ -34,6 +37,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
@@ -41,6 +45,11 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -553,6 +562,36 @@ const QString kNoReview = "W:加载错题复习题库失败,原因：没有题�
 const QString kNoPaper = "W:加载随机题库失败,原因：没有题库！";
 const QString kOpenFailed = "W:加载题库数据库失败！";
 
+// Starts the program on the bank and runs act once its main window is up;
+// the program is ended afterwards, however far act got. The exit status.
+int RunProgram(const BankFixture& bank, const std::function<void(TForm1*)>& act) {
+    QTimer start;
+    start.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, &start, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<TForm1*>(widget))
+                act(main);
+        QCoreApplication::quit();
+    });
+    start.start(0);
+    return RunApplication(*qApp, bank.Directory());
+}
+
+// The bytes of the file, or "absent".
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArrayLiteral("absent");
+    return file.readAll();
+}
+
+// The process's peak resident memory so far, in KiB.
+long PeakKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Damage)
@@ -560,6 +599,10 @@ Q_DECLARE_METATYPE(Seen)
 
 class TestHostileBanks : public QObject {
     Q_OBJECT
+
+public:
+    // The document windows show their pages in the web view.
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
 
 private slots:
     void cleanup() {
@@ -837,6 +880,182 @@ private slots:
                 differences << key + ": seen \"" + seen.value(key) + "\", expected \"" + expected.value(key) + '"';
         }
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+    }
+
+    // A document's name comes from the bank: aimed at the bank, the program
+    // or its web module, with folders or without, it only ever names a file
+    // in the private media folder, and nothing beside the program or the
+    // bank is written.
+    void documentNamesStayInMediaFolder_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("plain");
+        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QTest::newRow("the bank") << "QuestionDB.dll" << "QuestionDB.dll";
+        QTest::newRow("the program") << program << program;
+        QTest::newRow("the web module") << "libqexam_web.so" << "libqexam_web.so";
+        QTest::newRow("up and out") << "../../QuestionDB.dll" << "QuestionDB.dll";
+        QTest::newRow("a Windows path") << "C:\\Program Files\\考试\\libqexam_web.so" << "libqexam_web.so";
+        QTest::newRow("absolute, at the bank") << "BANK/QuestionDB.dll" << "QuestionDB.dll";
+        QTest::newRow("absolute, beside the program") << "PROGRAM/" + program << program;
+    }
+    void documentNamesStayInMediaFolder() {
+        QFETCH(QString, stored);
+        QFETCH(QString, plain);
+        BankFixture bank;
+        FillGoodBank(bank);
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        stored.replace("BANK", bank.Directory()).replace("PROGRAM", programFolder);
+        const QByteArray page = "<html><body>x</body></html>";
+        bank.Exec("delete from ImageInfo");
+        bank.Insert("ImageInfo", {{"ExamFZ", stored}, {"FZFile", page}});
+        bank.CloseWriter();
+        const QByteArray bankBefore = FileHash(bank.Path());
+        const QByteArray besideProgram = Contents(QDir(programFolder).filePath(plain));
+        const QByteArray besideBank = Contents(QDir(bank.Directory()).filePath(plain));
+
+        FakeMessages messages;
+        QUrl shown;
+        const int status = RunProgram(bank, [&](TForm1* main) {
+            WhenModal<TForm11> document([&](TForm11* form) {
+                // What the view was told to open; with such names it may well
+                // offer a download rather than show a page, which it refuses.
+                if (QWidget* view = form->View())
+                    shown = view->property("url").toUrl();
+                form->close();
+            });
+            main->相关法规->click();
+        });
+
+        QCOMPARE(status, 0);
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.Log().join('\n')));
+        QCOMPARE(FileHash(bank.Path()), bankBefore);
+        QCOMPARE(Contents(QDir(programFolder).filePath(plain)), besideProgram);
+        QCOMPARE(Contents(QDir(bank.Directory()).filePath(plain)), besideBank);
+        const QString written = shown.toLocalFile();
+        QCOMPARE(QFileInfo(written).fileName(), plain);
+        QCOMPARE(QFileInfo(written).absolutePath(), QFileInfo(MediaFolder::Path()).absoluteFilePath());
+    }
+
+    // A movie of 1.5 MB that inflates to 1.5 GiB: refused before anything
+    // inflates it, its area left empty, the rest of the question shown, and
+    // the process's peak memory barely moves.
+    void movieBombIsRefused() {
+        constexpr quint64 kInflated = 1536ull << 20;
+        const QByteArray bomb = TestMedia::MovieBomb(kInflated);
+        const std::optional<SwfInfo> header = SwfInfo::Read(bomb);
+        QVERIFY(header && header->TooLarge());
+        QCOMPARE(header->declaredSize, quint32(kInflated));
+        BankFixture bank;
+        FillGoodBank(bank);
+        ReplaceBlob(bank, "Q2", bomb);
+
+        FakeMessages messages;
+        QString title, options;
+        bool movieShown = true;
+        long peakBefore = 0, peakAfter = 0;
+        const int status = RunProgram(bank, [&](TForm1* main) {
+            WhenModal<TForm3> list([&](TForm3* form) {
+                QPushButton* first = form->BankArea()->findChild<QPushButton*>(form->FBankNames.value(0));
+                if (first) {
+                    WhenModal<TForm2> practice([&](TForm2* window) {
+                        QuestionView& view = *window->View;
+                        window->下一题->click();
+                        peakBefore = PeakKiB();
+                        window->下一题->click();  // the movie question, last after the multiple choice
+                        peakAfter = PeakKiB();
+                        title = view.TitleCaption->text();
+                        options = VisibleOptions(view);
+                        movieShown = !view.PlaySWF->isHidden() || !view.播控版->isHidden() || !view.FMoviePath.isEmpty();
+                        window->FCanClose = true;
+                        window->close();
+                    });
+                    first->click();
+                }
+                if (form->isVisible())
+                    form->close();
+            });
+            main->试题练习->click();
+        });
+
+        QCOMPARE(status, 0);
+        QVERIFY(messages.unexpected.isEmpty());
+        QCOMPARE(title, QString("    第3题：动画题目 <1.0分>"));
+        QCOMPARE(options, QString("对|错"));
+        QVERIFY(!movieShown);
+        const long grewKiB = peakAfter - peakBefore;
+        qInfo("movie bomb of %lld bytes (inflates to %llu): peak memory grew by %ld KiB", qlonglong(bomb.size()),
+              kInflated, grewKiB);
+        QVERIFY2(grewKiB < 64 * 1024, qPrintable(QString("peak grew by %1 KiB").arg(grewKiB)));
+    }
+
+    // The media folder goes with the process also when a signal ends it.
+    void mediaFolderGoesOnSignals_data() {
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << QStringList();
+        QTest::newRow("SIGINT") << int(SIGINT) << QStringList();
+        QTest::newRow("SIGHUP") << int(SIGHUP) << QStringList();
+        QTest::newRow("SIGTERM, web engine started after") << int(SIGTERM) << QStringList{"web"};
+    }
+    void mediaFolderGoesOnSignals() {
+        QFETCH(int, signal);
+        QFETCH(QStringList, arguments);
+        QTemporaryDir temp;
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", temp.path());
+        child.setProcessEnvironment(environment);
+        child.start(MEDIA_CHILD_PATH, arguments);
+        QVERIFY(child.waitForStarted());
+        QVERIFY2(child.waitForReadyRead(30000), child.readAllStandardError().constData());
+        const QString folder = QString::fromLocal8Bit(child.readLine()).trimmed();
+        QVERIFY2(folder.startsWith(temp.path() + "/qexam-media-"), qPrintable(folder));
+        QVERIFY(QFileInfo(folder).isDir());
+
+        QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);  // ended by the signal, as without the cleanup
+        QCOMPARE(child.exitCode(), signal);
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // At start-up the folders of earlier runs of this user whose process is
+    // gone are removed; nothing else is.
+    void staleMediaFoldersRemoved() {
+        QTemporaryDir temp;
+        QProcess gone;
+        gone.start("true", {});
+        QVERIFY(gone.waitForFinished());
+        const qint64 deadPid = gone.processId() > 0 ? gone.processId() : 999999;
+        auto make = [&](const QString& name) {
+            const QString path = temp.filePath(name);
+            QDir().mkpath(path);
+            QFile file(QDir(path).filePath("movie.swf"));
+            file.open(QIODevice::WriteOnly);
+            return path;
+        };
+        const QString stale = make(QStringLiteral("qexam-media-%1-AbCdEf").arg(deadPid));
+        const QString running = make(QStringLiteral("qexam-media-%1-AbCdEf").arg(getppid()));
+        const QString unknown = make("qexam-media-AbCdEf");
+        const QString linkTarget = make("elsewhere");
+        const QString link = temp.filePath(QStringLiteral("qexam-media-%1-Linked").arg(deadPid));
+        QVERIFY(QFile::link(linkTarget, link));
+        // Another user's leftover is his to remove; root can make one to try.
+        QString foreign;
+        if (geteuid() == 0) {
+            foreign = make(QStringLiteral("qexam-media-%1-Foreign").arg(deadPid));
+            QCOMPARE(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+        }
+
+        MediaFolder::RemoveStale(temp.path());
+
+        QVERIFY(!QFileInfo::exists(stale));
+        QVERIFY(QFileInfo::exists(QDir(running).filePath("movie.swf")));
+        QVERIFY(QFileInfo::exists(QDir(unknown).filePath("movie.swf")));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(QFileInfo::exists(QDir(linkTarget).filePath("movie.swf")));
+        if (!foreign.isEmpty())
+            QVERIFY(QFileInfo::exists(QDir(foreign).filePath("movie.swf")));
     }
 };
 

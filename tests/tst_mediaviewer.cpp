@@ -20,6 +20,8 @@ struct ViewerFixture {
         form.SetOpener(0, &practice, [] { return QStringLiteral("practice.swf"); });
         form.SetOpener(1, &exam, [] { return QStringLiteral("exam.swf"); });
         form.SetMovie(QStringLiteral("viewer.swf"));
+        practice.LoadMovie(QStringLiteral("practice.swf"));
+        exam.LoadMovie(QStringLiteral("exam.swf"));
         ClearLogs();
     }
     void ClearLogs() {
@@ -138,46 +140,41 @@ private slots:
         QCOMPARE(f.exam.log, QStringList());
     }
 
-    // Buttons are pressed in order; the viewer's player is driven first, then
-    // the player of the window named by the caller, never the other one.
+    // Buttons are pressed in order, with the movies three frames further on
+    // before each press while they play. The viewer's player and the
+    // caller's follow the buttons together; the other window's player is
+    // never touched.
     void playBar_data() {
         QTest::addColumn<int>("caller");
         QTest::addColumn<QStringList>("presses");
-        QTest::addColumn<QStringList>("viewerLog");
-        QTest::addColumn<QStringList>("openerLog");
-        QTest::newRow("play")
-            << 0 << QStringList{"播放"} << QStringList{"load:viewer.swf", "play"}
-            << QStringList{"load:practice.swf", "play"};
-        QTest::newRow("play from the exam")
-            << 1 << QStringList{"播放"} << QStringList{"load:viewer.swf", "play"}
-            << QStringList{"load:exam.swf", "play"};
-        QTest::newRow("stop then play rewinds both")
-            << 0 << QStringList{"停止", "播放"} << QStringList{"stop", "load:viewer.swf", "goto:0", "play"}
-            << QStringList{"stop", "load:practice.swf", "goto:0", "play"};
+        QTest::addColumn<int>("frame");  // of both players at the end; paused at 9 before the first press
+        QTest::addColumn<bool>("playing");
+        QTest::newRow("play resumes") << 0 << QStringList{"播放"} << 9 << true;
+        QTest::newRow("play from the exam") << 1 << QStringList{"播放"} << 9 << true;
+        QTest::newRow("pause holds") << 0 << QStringList{"播放", "暂停"} << 12 << false;
+        QTest::newRow("pause, play goes on") << 1 << QStringList{"播放", "暂停", "播放"} << 12 << true;
+        QTest::newRow("stop then play rewinds both") << 0 << QStringList{"停止", "播放"} << 0 << true;
         QTest::newRow("second play after stop does not rewind")
-            << 1 << QStringList{"停止", "播放", "播放"}
-            << QStringList{"stop", "load:viewer.swf", "goto:0", "play", "load:viewer.swf", "play"}
-            << QStringList{"stop", "load:exam.swf", "goto:0", "play", "load:exam.swf", "play"};
-        QTest::newRow("pause clears the stop")
-            << 0 << QStringList{"停止", "暂停", "播放"}
-            << QStringList{"stop", "pause", "load:viewer.swf", "play"}
-            << QStringList{"stop", "pause", "load:practice.swf", "play"};
-        QTest::newRow("replay reloads and rewinds")
-            << 1 << QStringList{"重播"} << QStringList{"load:viewer.swf", "goto:0", "play"}
-            << QStringList{"load:exam.swf", "goto:0", "play"};
-        QTest::newRow("replay clears the stop")
-            << 0 << QStringList{"停止", "重播", "播放"}
-            << QStringList{"stop", "load:viewer.swf", "goto:0", "play", "load:viewer.swf", "play"}
-            << QStringList{"stop", "load:practice.swf", "goto:0", "play", "load:practice.swf", "play"};
+            << 1 << QStringList{"停止", "播放", "播放"} << 3 << true;
+        QTest::newRow("pause clears the stop") << 0 << QStringList{"停止", "暂停", "播放"} << 9 << true;
+        QTest::newRow("replay rewinds") << 1 << QStringList{"重播"} << 0 << true;
+        QTest::newRow("replay clears the stop") << 0 << QStringList{"停止", "重播", "播放"} << 3 << true;
     }
     void playBar() {
         QFETCH(int, caller);
         QFETCH(QStringList, presses);
-        QFETCH(QStringList, viewerLog);
-        QFETCH(QStringList, openerLog);
+        QFETCH(int, frame);
+        QFETCH(bool, playing);
         ViewerFixture f;
         f.form.FCaller = caller;
+        FakeMoviePlayer& opener = caller == 0 ? f.practice : f.exam;
+        FakeMoviePlayer& other = caller == 0 ? f.exam : f.practice;
+        for (FakeMoviePlayer* player : {f.viewer, &f.practice, &f.exam})
+            player->frame = 9;
         for (const QString& caption : presses) {
+            for (FakeMoviePlayer* player : {f.viewer, &opener})
+                if (player->playing)
+                    player->frame += 3;
             QPushButton* button = nullptr;
             for (QPushButton* candidate : f.form.播控版->findChildren<QPushButton*>())
                 if (candidate->text() == caption)
@@ -185,9 +182,12 @@ private slots:
             QVERIFY(button);
             button->click();
         }
-        QCOMPARE(f.viewer->log, viewerLog);
-        QCOMPARE((caller == 0 ? f.practice : f.exam).log, openerLog);
-        QCOMPARE((caller == 0 ? f.exam : f.practice).log, QStringList());
+        QCOMPARE(f.viewer->frame, frame);
+        QCOMPARE(f.viewer->playing, playing);
+        QCOMPARE(opener.frame, frame);
+        QCOMPARE(opener.playing, playing);
+        QCOMPARE(other.log, QStringList());
+        QCOMPARE(other.frame, 9);
     }
 
     // A stop in the viewer is the viewer's alone: the opener's player only

@@ -3,12 +3,15 @@
 #include "ui/SwfInfo.h"
 #include "ui/SwfWrapper.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 #include <QtTest>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -126,6 +129,53 @@ QByteArray MakeSwf(const MovieOptions& options) {
     return file + (options.compressed ? qCompress(body).mid(4) : body);
 }
 
+// Script version 1/2 actions, enough for the probe movie below.
+QByteArray PushString(const QString& text) {
+    QByteArray payload(1, '\0');
+    payload += text.toUtf8() + '\0';
+    QByteArray out(1, char(0x96));
+    AppendU16(out, quint16(payload.size()));
+    return out + payload;
+}
+
+QByteArray PushFloat(float value) {
+    QByteArray payload(1, '\x01');
+    quint32 bits;
+    std::memcpy(&bits, &value, 4);
+    AppendU32(payload, bits);
+    QByteArray out(1, char(0x96));
+    AppendU16(out, quint16(payload.size()));
+    return out + payload;
+}
+
+// loadVariablesNum(<url on the stack>, 1): a window target "_levelN" names that level.
+QByteArray LoadVariablesIntoLevel1() {
+    return PushString("_level1") + QByteArray("\x9A\x01\x00\x80", 4);
+}
+
+// A movie that asks the player for a local file in every way it can name
+// one, and for its own file, which it may read. Its own bytes carry
+// "&probe=done&", so the variable probe says when that last load is in;
+// the secret file, read, would set leak.
+QByteArray ProbeMovie(const QString& secretUrl, const QString& secretPath) {
+    QByteArray actions = PushString("&probe=done&") + QByteArray(1, char(0x17));  // push, pop
+    actions += PushString(secretUrl) + LoadVariablesIntoLevel1();
+    actions += PushString("qexam://player" + secretPath) + LoadVariablesIntoLevel1();
+    actions += PushString("qexam://player/movie/../.." + secretPath) + LoadVariablesIntoLevel1();
+    // _url, the address the player loaded this movie from.
+    actions += PushString("") + PushFloat(15) + QByteArray(1, char(0x22)) + LoadVariablesIntoLevel1();
+    actions += QByteArray(1, char(0x07)) + QByteArray(1, '\0');  // stop, end
+
+    QByteArray body = StageRect();
+    AppendU16(body, quint16(12 << 8));
+    AppendU16(body, 1);
+    body += Tag(9, QByteArray("\xFF\xFF\xFF", 3));
+    body += Tag(12, actions) + Tag(1) + Tag(0);
+    QByteArray file("FWS\x06");
+    AppendU32(file, quint32(8 + body.size()));
+    return file + body;
+}
+
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -142,7 +192,7 @@ public:
     static void initMain() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
 
 private:
-    // Loads into the shared player and waits until it answers commands.
+    // Loads a movie new to the shared player and waits until it answers commands.
     bool Load(const QString& path) {
         QSignalSpy loaded(m_player.get(), &MoviePlayer::movieLoaded);
         if (!m_player->LoadMovie(path)) return false;
@@ -150,15 +200,29 @@ private:
         return loaded.first().first().toBool();
     }
 
+    // What a script run in the player's page gives back, once it has.
+    QString Evaluate(const QString& script) {
+        QWebEngineView* view = m_player->findChild<QWebEngineView*>();
+        if (!view) return "no page";
+        QString result;
+        bool done = false;
+        view->page()->runJavaScript(script, [&](const QVariant& value) {
+            result = value.toString();
+            done = true;
+        });
+        return QTest::qWaitFor([&] { return done; }, kLoadTimeoutMs) ? result : "no answer";
+    }
+
+    // A movie file of its own for each test: loading the movie on display
+    // again changes nothing, so a test that wants a fresh load needs a new file.
+    QString Fresh(const QString& name, const MovieOptions& options = {}) { return Write(m_dir, name, MakeSwf(options)); }
+
     QTemporaryDir m_dir;
-    QString m_movie;  // 40 frames at 12 fps, script version 2
     std::unique_ptr<MoviePlayer> m_player;
 
 private slots:
     void initTestCase() {
         QVERIFY(m_dir.isValid());
-        m_movie = Write(m_dir, "movie.swf", MakeSwf({}));
-        QVERIFY(!m_movie.isEmpty());
         m_player = std::make_unique<MoviePlayer>();
         m_player->resize(320, 240);
         m_player->show();
@@ -247,10 +311,10 @@ private slots:
     }
     void refusesWhatIsNotAMovie() {
         QFETCH(QByteArray, bytes);
-        const QString path = Write(m_dir, "bad.swf", bytes);
+        const QString path = Write(m_dir, QStringLiteral("bad-%1.swf").arg(QTest::currentDataTag()), bytes);
         QSignalSpy loaded(m_player.get(), &MoviePlayer::movieLoaded);
         QVERIFY(m_player->LoadMovie(path));
-        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, kLoadTimeoutMs);
         QCOMPARE(loaded.first().first().toBool(), false);
         QVERIFY(!m_player->IsReady());
     }
@@ -271,7 +335,7 @@ private slots:
     void playsPausesAndGoesToFrames() {
         QFETCH(int, version);
         QFETCH(bool, compressed);
-        const QString path = Write(m_dir, "frames.swf", MakeSwf({.version = version, .compressed = compressed}));
+        const QString path = Fresh(QStringLiteral("frames-%1.swf").arg(version), {.version = version, .compressed = compressed});
         QVERIFY(Load(path));
         QVERIFY(m_player->IsReady());
         QTRY_COMPARE(m_player->CurrentFrame(), 0);
@@ -302,7 +366,7 @@ private slots:
     // A suspended player draws nothing new: a frame chosen while paused must
     // still reach the screen, and a paused picture must stay as it is.
     void drawsFrameChosenWhilePaused() {
-        QVERIFY(Load(m_movie));
+        QVERIFY(Load(Fresh("drawn.swf")));
         QTRY_COMPARE(BoxLeftIn(m_player->grab().toImage()), BoxLeft(0));
         m_player->GotoFrame(25);
         QTRY_COMPARE_WITH_TIMEOUT(BoxLeftIn(m_player->grab().toImage()), BoxLeft(25), 3000);
@@ -318,7 +382,7 @@ private slots:
     }
 
     void stopThenRewindStartsOver() {
-        QVERIFY(Load(m_movie));
+        QVERIFY(Load(Fresh("rewind.swf")));
         m_player->Play();
         QTRY_VERIFY_WITH_TIMEOUT(m_player->CurrentFrame() >= 3, 3000);
         m_player->Stop();
@@ -333,19 +397,93 @@ private slots:
     // Callers load and command at once; the commands wait for the movie.
     void appliesCommandsGivenWhileLoading() {
         QSignalSpy loaded(m_player.get(), &MoviePlayer::movieLoaded);
-        QVERIFY(m_player->LoadMovie(m_movie));
+        QVERIFY(m_player->LoadMovie(Fresh("early.swf")));
         m_player->GotoFrame(20);
         QVERIFY(!m_player->IsReady());
         QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, kLoadTimeoutMs);
         QVERIFY(loaded.first().first().toBool());
         QTRY_COMPARE(m_player->CurrentFrame(), 20);
         QVERIFY(!m_player->IsPlaying());
+    }
 
-        QVERIFY(m_player->LoadMovie(m_movie));  // the same movie again starts over
+    // Every play button loads the window's movie before it plays: loading the
+    // movie on display must leave it where it stands, so that play after
+    // pause resumes there. Another movie starts at its first frame.
+    void sameMovieResumesWhereItStood() {
+        const QString path = Fresh("resume.swf");
+        QVERIFY(Load(path));
         m_player->Play();
-        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, kLoadTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_player->CurrentFrame() >= 12, 5000);
+        m_player->Pause();
+        QTRY_VERIFY(!m_player->IsPlaying());
+        const int held = m_player->CurrentFrame();
+
+        QSignalSpy loaded(m_player.get(), &MoviePlayer::movieLoaded);
+        QVERIFY(m_player->LoadMovie(path));
+        m_player->Play();
         QTRY_VERIFY(m_player->IsPlaying());
-        QVERIFY(m_player->CurrentFrame() < 20);
+        QVERIFY2(m_player->CurrentFrame() >= held, qPrintable(QString("%1 after %2").arg(m_player->CurrentFrame()).arg(held)));
+        QVERIFY(loaded.isEmpty());
+
+        m_player->Pause();
+        QVERIFY(m_player->LoadMovie(Fresh("other.swf")));
+        m_player->Play();
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, kLoadTimeoutMs);
+        QTRY_VERIFY(m_player->IsPlaying());
+        QVERIFY(m_player->CurrentFrame() < held);
+    }
+
+    // The player's page is served its own files and nothing else: no local
+    // file, however it is named, and no other file of the player's folder.
+    void pageReadsOnlyThePlayer() {
+        const QString secret = Write(m_dir, "secret.txt", "leak=SECRET4711&");
+        QVERIFY(Load(Fresh("page.swf")));
+        const QString secretUrl = QUrl::fromLocalFile(secret).toString(QUrl::FullyEncoded);
+        const QString probe = QStringLiteral(
+            "(async () => {\n"
+            "  const attempt = async (read) => { try { return String(await read()); } catch (error) { return \"refused\"; } };\n"
+            "  const xhr = (url) => new Promise((resolve, reject) => {\n"
+            "    const request = new XMLHttpRequest();\n"
+            "    request.open(\"GET\", url);\n"
+            "    request.onload = () => resolve(request.responseText);\n"
+            "    request.onerror = () => reject(new Error(\"failed\"));\n"
+            "    request.send();\n"
+            "  });\n"
+            "  window.qexamProbe = JSON.stringify({\n"
+            "    own: await attempt(() => fetch(\"ruffle.js\").then((response) => response.ok ? \"served\" : \"missing\")),\n"
+            "    fetchFile: await attempt(() => fetch(\"%1\").then((response) => response.text())),\n"
+            "    xhrFile: await attempt(() => xhr(\"%1\")),\n"
+            "    underScheme: await attempt(() => fetch(\"qexam://player%2\").then((response) => response.text())),\n"
+            "    upAndOut: await attempt(() => xhr(\"qexam://player/movie/../..%2\")),\n"
+            "    licence: await attempt(() => xhr(\"LICENSE_MIT\")),\n"
+            "  });\n"
+            "})()\n")
+                                  .arg(secretUrl, secret);
+        Evaluate(probe);
+        QString answer;
+        QVERIFY(QTest::qWaitFor([&] {
+            answer = Evaluate("window.qexamProbe || ''");
+            return !answer.isEmpty();
+        }, kLoadTimeoutMs));
+        const QJsonObject results = QJsonDocument::fromJson(answer.toUtf8()).object();
+        QCOMPARE(results.value("own").toString(), QString("served"));
+        QStringList read;
+        for (const QString& key : results.keys())
+            if (key != "own" && results.value(key).toString() != "refused")
+                read << key + ": " + results.value(key).toString().left(60);
+        QVERIFY2(read.isEmpty(), qPrintable(read.join('\n')));
+    }
+
+    // A movie cannot make the player read a local file for it either.
+    void movieReadsNoLocalFile() {
+        const QString secret = Write(m_dir, "movie-secret.txt", "leak=SECRET4711&");
+        const QString path = Write(m_dir, "probe.swf",
+                                   ProbeMovie(QUrl::fromLocalFile(secret).toString(QUrl::FullyEncoded), secret));
+        QVERIFY(Load(path));
+        m_player->Play();
+        const QString variable = "String(movie && movie.ready ? wrapperGet('%1') : '')";
+        QVERIFY(QTest::qWaitFor([&] { return Evaluate(variable.arg("probe")) == "done"; }, kLoadTimeoutMs));
+        QCOMPARE(Evaluate(variable.arg("leak")), QString("undefined"));
     }
 
     // No frame can be set in a version 3 script movie: it starts over instead,

@@ -294,24 +294,37 @@ private slots:
         QCOMPARE(written.readAll(), QByteArray("FWS movie bytes"));
         QVERIFY(!view.PlaySWF->isHidden());
         QVERIFY(!view.播控版->isHidden());
-        const QString load = "load:" + view.FMoviePath;
-        QCOMPARE(player->log, (QStringList{load, load, "play"}));
-        QCOMPARE(viewerPlayer->log, (QStringList{load, load, "play"}));
-
-        player->log.clear();
-        viewerPlayer->log.clear();
+        // Both players hold the movie and play it from its start.
+        for (FakeMoviePlayer* each : {player, viewerPlayer}) {
+            QCOMPARE(each->loaded, view.FMoviePath);
+            QCOMPARE(each->frame, 0);
+            QVERIFY(each->playing);
+        }
+        // The players report where the movie has got to; the buttons decide
+        // only whether it goes on from there or from its first frame.
+        auto played = [&](int frame) {
+            player->frame = frame;
+            viewerPlayer->frame = frame;
+        };
+        auto both = [&](int frame, bool playing) {
+            return player->frame == frame && viewerPlayer->frame == frame && player->playing == playing &&
+                   viewerPlayer->playing == playing;
+        };
+        played(12);
+        view.暂停Click();
+        QVERIFY(both(12, false));
+        view.播放Click();  // no stop before: it goes on where it was paused
+        QVERIFY(both(12, true));
+        played(20);
         view.停止Click();
         QVERIFY(view.FMovieStopped);
+        QVERIFY(both(20, false));
         view.播放Click();
         QVERIFY(!view.FMovieStopped);
-        QCOMPARE(player->log, (QStringList{"stop", load, "goto:0", "play"}));
-        QCOMPARE(viewerPlayer->log, (QStringList{"stop", load, "goto:0", "play"}));
-        player->log.clear();
-        viewerPlayer->log.clear();
-        view.暂停Click();
-        view.播放Click();  // no stop before: no rewind
+        QVERIFY(both(0, true));
+        played(7);
         view.重播Click();
-        QCOMPARE(player->log, (QStringList{"pause", load, "play", "goto:0", "play"}));
+        QVERIFY(both(0, true));
 
         // A question without a movie hides the player and forgets the path, without stopping it.
         player->log.clear();
@@ -319,7 +332,7 @@ private slots:
         QVERIFY(view.PlaySWF->isHidden());
         QVERIFY(view.播控版->isHidden());
         QVERIFY(view.FMoviePath.isEmpty());
-        QVERIFY(player->log.isEmpty());
+        QVERIFY(player->playing);
         view.播放Click();
         QVERIFY(player->log.isEmpty());
     }

@@ -1,4 +1,5 @@
 #include "app/Application.h"
+#include "ui/MediaFolder.h"
 #include "ui/Skin.h"
 
 #include <QApplication>
@@ -13,5 +14,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     Skin::Apply(app);
+    // Movies and documents of runs that were killed or crashed.
+    MediaFolder::RemoveStale();
     return RunApplication(app);
 }

@@ -3,54 +3,21 @@
 #include "common/MessageBoxes.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
+#include "ui/MediaFolder.h"
 #include "ui/Skin.h"
 #include "ui/WebView.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QMenu>
-#include <QSaveFile>
 #include <QScreen>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 
-namespace {
-bool WriteFile(const QString& path, const QByteArray& content) {
-    // A link planted under the document's name would send our bytes wherever
-    // it points; the link itself is replaced instead.
-    if (QFileInfo(path).isSymLink())
-        QFile::remove(path);
-    // Written aside and renamed over the old file: a failed write leaves
-    // the last good copy in place.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(content);
-    return file.commit();
-}
-
-// The per-user folder is made private to its owner when we are the ones creating it.
-bool EnsurePrivateFolder(const QString& folder) {
-    if (QFileInfo(folder).isDir())
-        return true;
-    if (!QDir().mkpath(folder))
-        return false;
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    return true;
-}
-}  // namespace
-
 DocumentWindow::DocumentWindow(const QString& formName, Document document, QWidget* parent)
-    : QDialog(parent),
-      DocumentFolder(QCoreApplication::applicationDirPath()),
-      FallbackFolder(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)),
-      m_document(std::move(document)) {
+    : QDialog(parent), m_document(std::move(document)) {
     setObjectName(formName);
     setWindowTitle(m_document.caption);
     // Single border: a title with the close box, sized by the program, not the user.
@@ -65,7 +32,11 @@ DocumentWindow::DocumentWindow(const QString& formName, Document document, QWidg
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
 }
 
-DocumentWindow::~DocumentWindow() = default;
+// The copy on disk belongs to this window.
+DocumentWindow::~DocumentWindow() {
+    if (!m_file.isEmpty())
+        QFile::remove(m_file);
+}
 
 QWidget* DocumentWindow::View() const { return m_view ? m_view->Widget() : nullptr; }
 
@@ -140,23 +111,19 @@ void DocumentWindow::ShowDocument() {
     const QString fileName = PlainFileName(storedName);
     if (fileName.isEmpty())
         return;
-    const QString path = WriteDocument(fileName, content);
-    if (path.isEmpty() || !QFileInfo::exists(path))
+    // Written anew at every showing; the copy of the last one goes first so
+    // that the new one gets the plain name again.
+    if (!m_file.isEmpty()) {
+        QFile::remove(m_file);
+        m_file.clear();
+    }
+    const MediaFolder::Written written = MediaFolder::WriteNew(fileName, content);
+    if (written.path.isEmpty()) {
+        // A page cut short by a full disk would show as an empty one.
+        Messages().Warning(QStringLiteral("加载%1失败，原因：%2").arg(m_document.caption, written.error));
         return;
+    }
+    m_file = written.path;
     if (m_view)
-        m_view->SetUrl(QUrl::fromLocalFile(path));
-}
-
-QString DocumentWindow::WriteDocument(const QString& fileName, const QByteArray& content) const {
-    if (!DocumentFolder.isEmpty()) {
-        const QString path = QDir(DocumentFolder).filePath(fileName);
-        if (WriteFile(path, content))
-            return path;
-    }
-    if (!FallbackFolder.isEmpty() && EnsurePrivateFolder(FallbackFolder)) {
-        const QString path = QDir(FallbackFolder).filePath(fileName);
-        if (WriteFile(path, content))
-            return path;
-    }
-    return {};
+        m_view->SetUrl(QUrl::fromLocalFile(m_file));
 }

@@ -8,7 +8,8 @@ class QMenu;
 class WebView;
 
 // A window that shows one document kept in the bank: at every showing the
-// document is written out as a file and an embedded browser view opens it.
+// document is written out as a file into the private media folder and an
+// embedded browser view opens it, alone: the page reaches no other file.
 // The regulations and the software description differ only in the settings
 // they pass in.
 class DocumentWindow : public QDialog {
@@ -26,16 +27,13 @@ public:
     DocumentWindow(const QString& formName, Document document, QWidget* parent);
     ~DocumentWindow() override;
 
-    // The document is written beside the executable, where the bank's pages
-    // expect their relative links to lie. A folder the user may not write
-    // (an installed program) sends it to FallbackFolder instead. Both are
-    // public so tests can point them at folders of their own.
-    QString DocumentFolder;
-    QString FallbackFolder;
-
     // Reads the document, writes it out and lets the view open it. Runs on
-    // every showing; a missing row, content or name leaves the view as it is.
+    // every showing; a missing row, content or name leaves the view as it is,
+    // and so does a file that cannot be written whole, with a warning.
     void ShowDocument();
+
+    // The file the last showing wrote; empty when it wrote none.
+    QString DocumentFile() const { return m_file; }
 
     // The browser view; null until the first showing: the web engine is too
     // heavy to start with the program.
@@ -55,9 +53,8 @@ protected:
 private:
     void CreateView();
     void PlaceOnWorkArea();
-    // The path the content now lies at, or empty when no folder took it.
-    QString WriteDocument(const QString& fileName, const QByteArray& content) const;
 
     Document m_document;
+    QString m_file;
     WebView* m_view = nullptr;  // owned by this window once created
 };

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,16 +24,28 @@ constexpr char kPageName[] = "MoviePage.html";
 
 // The page and Ruffle sit in ruffle/ beside the program; tests run from
 // elsewhere in the build tree and use the copy the build made.
-QString PageFile() {
+QString PlayerFolder() {
     QStringList folders{QCoreApplication::applicationDirPath() + QStringLiteral("/ruffle")};
 #ifdef QEXAM_RUFFLE_BUILD_DIR
     folders << QStringLiteral(QEXAM_RUFFLE_BUILD_DIR);
 #endif
     for (const QString& folder : folders) {
-        const QString page = QDir(folder).filePath(QLatin1String(kPageName));
-        if (QFileInfo::exists(page)) return page;
+        if (QFileInfo::exists(QDir(folder).filePath(QLatin1String(kPageName)))) return folder;
     }
     return {};
+}
+
+// The header of the movie read last. The question view loads each movie
+// into two players (its own and the media viewer's), and this keeps the
+// file's head from being read and inflated twice.
+std::optional<SwfInfo> Header(const MoviePlayer::FileStamp& movie, QIODevice& file) {
+    static MoviePlayer::FileStamp lastFile;
+    static std::optional<SwfInfo> lastHeader;
+    if (!(movie == lastFile)) {
+        lastHeader = SwfInfo::Read(file);
+        lastFile = movie;
+    }
+    return lastHeader;
 }
 
 // "name(a, b, ...)" with each argument a JavaScript literal.
@@ -52,8 +65,10 @@ public:
     explicit Engine(MoviePlayer* owner);
     QWidget* Widget() const { return m_view ? m_view->Widget() : nullptr; }
 
-    void Load(const QString& path, const QByteArray& bytes);
+    void Load(const QString& path, const std::optional<SwfInfo>& info);
     void Unload();
+    // The last load could not be played.
+    bool HasFailed() const { return m_failed; }
     void Play();
     void Pause();
     void GotoFrame(int frame);
@@ -77,6 +92,7 @@ private:
 
     int m_generation = 0;  // tells reports about an earlier movie apart
     bool m_ready = false;
+    bool m_failed = false;
     bool m_playing = false;
     int m_frame = 0;
 
@@ -86,31 +102,32 @@ private:
 
 MoviePlayer::Engine::Engine(MoviePlayer* owner)
     : QObject(owner), m_owner(owner), m_view(CreateWebView(owner, WebView::Kind::Movie)) {
-    const QString page = PageFile();
-    if (!m_view || page.isEmpty()) {
+    const QString folder = PlayerFolder();
+    if (!m_view || folder.isEmpty()) {
         m_pageFailed = true;
         return;
     }
     m_view->messageReceived = [this](const QJsonObject& message) { MessageReceived(message); };
     m_view->loadFinished = [this](bool ok) { PageLoaded(ok); };
-    m_view->SetUrl(QUrl::fromLocalFile(page));
+    m_view->ShowPlayer(folder);
 }
 
-void MoviePlayer::Engine::Load(const QString& path, const QByteArray& bytes) {
+void MoviePlayer::Engine::Load(const QString& path, const std::optional<SwfInfo>& info) {
     ++m_generation;
     m_ready = false;
+    m_failed = false;
     m_playing = false;
     m_frame = 0;
     m_wantPlaying = false;
     m_wantFrame = 0;
 
-    const std::optional<SwfInfo> info = SwfInfo::Read(bytes);
-    if (!info || m_pageFailed) {
+    const QUrl address = info && !m_pageFailed ? m_view->ServeMovie(path) : QUrl();
+    if (address.isEmpty()) {
         Run(QStringLiteral("qexamUnload()"));
         Failed();
         return;
     }
-    const QString url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const QString url = address.toString(QUrl::FullyEncoded);
     const QString wrapper =
         info->UsesOldScript() ? QString::fromLatin1(SwfWrapper::Build(*info, url).toBase64()) : QString();
     const QString background = QColor(info->background.value_or(qRgb(255, 255, 255))).name();
@@ -120,6 +137,7 @@ void MoviePlayer::Engine::Load(const QString& path, const QByteArray& bytes) {
 void MoviePlayer::Engine::Unload() {
     ++m_generation;
     m_ready = false;
+    m_failed = false;
     m_playing = false;
     m_frame = 0;
     Run(QStringLiteral("qexamUnload()"));
@@ -169,6 +187,7 @@ void MoviePlayer::Engine::MessageReceived(const QJsonObject& message) {
         emit m_owner->movieLoaded(true);
     } else if (event == QLatin1String("failed")) {
         m_ready = false;
+        m_failed = true;
         m_playing = false;
         emit m_owner->movieLoaded(false);
     } else if (event == QLatin1String("state")) {
@@ -180,6 +199,7 @@ void MoviePlayer::Engine::MessageReceived(const QJsonObject& message) {
 // Reported from the event loop, as a page failure would be, so that callers
 // see the same order of events whatever the cause.
 void MoviePlayer::Engine::Failed() {
+    m_failed = true;
     const int generation = m_generation;
     QTimer::singleShot(0, this, [this, generation] {
         if (generation == m_generation) emit m_owner->movieLoaded(false);
@@ -193,20 +213,32 @@ MoviePlayer::MoviePlayer(QWidget* parent) : QWidget(parent) {
 
 MoviePlayer::~MoviePlayer() = default;
 
+MoviePlayer::FileStamp MoviePlayer::FileStamp::Of(const QString& path) {
+    const QFileInfo info(path);
+    return {info.absoluteFilePath(), info.size(), info.lastModified()};
+}
+
 bool MoviePlayer::LoadMovie(const QString& path) {
+    const FileStamp movie = FileStamp::Of(path);
+    // Pause and play must not start the movie over: only another movie
+    // (or one that failed) is loaded anew.
+    if (m_engine && !m_movie.isEmpty() && movie == m_stamp && !m_engine->HasFailed()) return true;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    std::optional<SwfInfo> info;
+    if (file.open(QIODevice::ReadOnly)) info = Header(movie, file);
+    if (!file.isOpen() || (info && info->TooLarge())) {
         m_movie.clear();
+        m_stamp = {};
         if (m_engine) m_engine->Unload();
         return false;
     }
-    const QByteArray bytes = file.readAll();
     m_movie = path;
+    m_stamp = movie;
     if (!m_engine) {
         m_engine = new Engine(this);
         if (QWidget* view = m_engine->Widget()) layout()->addWidget(view);
     }
-    m_engine->Load(path, bytes);
+    m_engine->Load(path, info);
     return true;
 }
 

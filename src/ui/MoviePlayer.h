@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QWidget>
 
@@ -24,8 +25,11 @@ public:
     explicit MoviePlayer(QWidget* parent = nullptr);
     ~MoviePlayer() override;
 
-    // Loads (or reloads) the movie at path, paused at its first frame until
-    // Play(). False when the file cannot be read; the player then shows nothing.
+    // Loads the movie at path, paused at its first frame until Play(). The
+    // movie already loaded is left as it is, playing or paused where it
+    // stands. False when the file cannot be read or the movie claims more
+    // than a player should take on (SwfInfo::TooLarge); the player then
+    // shows nothing.
     virtual bool LoadMovie(const QString& path);
     QString Movie() const { return m_movie; }
 
@@ -39,12 +43,22 @@ public:
     // True once the current movie has loaded and answers commands.
     bool IsReady() const;
 
+    // Which file a movie is: loading the same one again changes nothing.
+    struct FileStamp {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        static FileStamp Of(const QString& path);
+        bool operator==(const FileStamp&) const = default;
+    };
+
 signals:
     // The movie finished loading (ok) or could not be played.
     void movieLoaded(bool ok);
 
 private:
     QString m_movie;
+    FileStamp m_stamp;
     class Engine;
     Engine* m_engine = nullptr;  // owned through Qt's parent chain once created
 };

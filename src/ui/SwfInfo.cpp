@@ -1,6 +1,11 @@
 #include "SwfInfo.h"
 
+#include <QBuffer>
+#include <QIODevice>
+#include <QScopeGuard>
 #include <QtEndian>
+
+#include <zlib.h>
 
 namespace {
 
@@ -40,41 +45,71 @@ private:
     qsizetype m_bitPos;
 };
 
-// The body after the 8-byte header, uncompressed; null when it cannot be had.
-std::optional<QByteArray> Body(const QByteArray& file, char kind) {
-    if (kind == 'F') return file.mid(kHeaderSize);
-    // qUncompress wants the expected size first, big-endian; the header has it.
-    const quint32 length = qFromLittleEndian<quint32>(file.constData() + 4);
-    if (length < kHeaderSize) return std::nullopt;
-    // qUncompress allocates the expected size up front, so a 40-byte file
-    // claiming 4 GB would get 4 GB. Deflate never expands more than 1032:1;
-    // a larger claim is a lie, and the hint only needs to be no larger than
-    // the truth (qUncompress grows the buffer when it is short).
-    constexpr quint64 kMaxDeflateRatio = 1032;
-    const quint64 mostPossible = quint64(file.size() - kHeaderSize) * kMaxDeflateRatio + 64;
-    const quint32 expected = quint32(qMin<quint64>(length - kHeaderSize, mostPossible));
-    QByteArray framed(4, '\0');
-    qToBigEndian<quint32>(expected, framed.data());
-    framed += file.mid(kHeaderSize);
-    QByteArray body = qUncompress(framed);
-    if (body.isEmpty()) return std::nullopt;
-    return body;
+// The first frame's settings come first in every movie seen; this much of
+// the body holds them many times over.
+constexpr int kHeadSize = 64 * 1024;
+constexpr int kChunkSize = 4096;
+// A stream that yields nothing for this much input is not worth reading on.
+constexpr qint64 kMaxInput = 16 * kHeadSize;
+
+// Up to kHeadSize bytes of the body after the 8-byte header, inflated when
+// compressed; null when it cannot be had. Inflating stops there: the rest of
+// a movie never passes through our memory.
+std::optional<QByteArray> Head(QIODevice& file, char kind) {
+    if (kind == 'F')
+        return file.read(kHeadSize);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return std::nullopt;
+    const auto end = qScopeGuard([&stream] { inflateEnd(&stream); });
+    QByteArray head(kHeadSize, Qt::Uninitialized);
+    stream.next_out = reinterpret_cast<Bytef*>(head.data());
+    stream.avail_out = kHeadSize;
+    char input[kChunkSize];
+    qint64 readSoFar = 0;
+    int status = Z_OK;
+    while (status == Z_OK && stream.avail_out > 0 && readSoFar < kMaxInput) {
+        const qint64 got = file.read(input, kChunkSize);
+        if (got <= 0)
+            break;
+        readSoFar += got;
+        stream.next_in = reinterpret_cast<Bytef*>(input);
+        stream.avail_in = uInt(got);
+        while (status == Z_OK && stream.avail_in > 0 && stream.avail_out > 0)
+            status = inflate(&stream, Z_NO_FLUSH);
+    }
+    if (status != Z_OK && status != Z_STREAM_END)
+        return std::nullopt;
+    head.truncate(kHeadSize - qsizetype(stream.avail_out));
+    if (head.isEmpty())
+        return std::nullopt;
+    return head;
 }
 
 }  // namespace
 
 std::optional<SwfInfo> SwfInfo::Read(const QByteArray& file) {
-    if (file.size() < kHeaderSize || file[1] != 'W' || file[2] != 'S') return std::nullopt;
-    const char kind = file[0];
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    return Read(buffer);
+}
+
+std::optional<SwfInfo> SwfInfo::Read(QIODevice& file) {
+    const QByteArray lead = file.read(kHeaderSize);
+    if (lead.size() < kHeaderSize || lead[1] != 'W' || lead[2] != 'S') return std::nullopt;
+    const char kind = lead[0];
     if (kind != 'F' && kind != 'C' && kind != 'Z') return std::nullopt;
 
     SwfInfo info;
-    info.version = quint8(file[3]);
+    info.version = quint8(lead[3]);
+    info.declaredSize = qFromLittleEndian<quint32>(lead.constData() + 4);
     if (kind == 'Z') {
         info.lzma = true;
         return info;
     }
-    const auto body = Body(file, kind);
+    if (kind == 'C' && info.declaredSize < quint32(kHeaderSize)) return std::nullopt;
+    const auto body = Head(file, kind);
     if (!body) return std::nullopt;
 
     BitReader bits(*body, 0);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QRgb>
 
+class QIODevice;
+
 #include <optional>
 
 // What the header and the first frame's tags of a Flash movie tell: enough to
@@ -17,8 +19,17 @@ struct SwfInfo {
     int frameCount = 0;
     bool actionScript3 = false;
     std::optional<QRgb> background;
+    // The length the header claims for the whole movie once uncompressed.
+    quint32 declaredSize = 0;
 
-    // Null when the bytes are not a Flash movie at all.
+    // A movie that claims more than this is refused unplayed: the player
+    // inflates it whole, and a few megabytes of bank can claim gigabytes.
+    static constexpr quint32 kMaxDeclaredSize = 256u * 1024 * 1024;
+    bool TooLarge() const { return declaredSize > kMaxDeclaredSize; }
+
+    // Null when the bytes are not a Flash movie at all. Only the head of the
+    // movie is read (and inflated): a few kilobytes whatever its size.
+    static std::optional<SwfInfo> Read(QIODevice& file);
     static std::optional<SwfInfo> Read(const QByteArray& file);
 
     // The movie's own timeline can be driven from a wrapper: script engine 1/2.

@@ -14,7 +14,7 @@ class QWidget;
 class WebView {
 public:
     enum class Kind {
-        Document,  // an ordinary page
+        Document,  // a page shown on its own: it reaches no other file and no network
         Movie,     // the movie player's page, which talks back through messageReceived
     };
 
@@ -25,6 +25,13 @@ public:
     virtual void SetUrl(const QUrl& url) = 0;
     virtual QUrl Url() const = 0;
     virtual void RunScript(const QString& script) = 0;
+
+    // Movie views only. ShowPlayer opens the player's page out of
+    // playerFolder; ServeMovie gives the address the page loads the movie at
+    // path from, in place of the one it gave before. The page can read the
+    // player's own files and that movie, nothing else.
+    virtual void ShowPlayer(const QString& /*playerFolder*/) {}
+    virtual QUrl ServeMovie(const QString& /*path*/) { return {}; }
 
     // Set by the owner before the first SetUrl.
     std::function<void(bool ok)> loadFinished;

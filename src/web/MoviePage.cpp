@@ -1,5 +1,8 @@
 #include "MoviePage.h"
 
+#include "PlayerScheme.h"
+#include "RequestFilter.h"
+
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QWebEngineSettings>
@@ -15,10 +18,28 @@ const QLatin1String kMarker("qexam-movie:");
 // The default profile keeps nothing on disk, which suits a page that only
 // ever shows local files.
 MoviePage::MoviePage(QObject* parent) : QWebEnginePage(parent) {
-    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    // The player turns data it made itself into blob: and data: addresses.
+    setUrlRequestInterceptor(new RequestFilter(
+        [](const QUrl& url) {
+            return PlayerScheme::IsPlayerAddress(url) || url.scheme() == QLatin1String("blob") ||
+                   url.scheme() == QLatin1String("data");
+        },
+        this));
     // A movie's sounds start with it, not after a click into the page.
     settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
     settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+}
+
+void MoviePage::Open(const QUrl& playerPage) {
+    m_playerPage = playerPage;
+    setUrl(playerPage);
+}
+
+// The page never leaves the player, whatever a movie asks for.
+bool MoviePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    return isMainFrame && url == m_playerPage;
 }
 
 void MoviePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,

@@ -1,7 +1,9 @@
 // The web module: browser views behind the program's WebView interface. It is
 // a shared library of its own so that the web engine's libraries are loaded
 // only when the first page is shown.
+#include "DocumentPage.h"
 #include "MoviePage.h"
+#include "PlayerScheme.h"
 #include "ui/WebView.h"
 
 #include <QWebEngineView>
@@ -14,14 +16,17 @@ public:
         // Pages bring menus for navigation and "view source", which have no
         // place here: the windows' own controls are the only ones.
         setContextMenuPolicy(Qt::NoContextMenu);
+        setAcceptDrops(false);
         if (kind == Kind::Movie) {
-            setAcceptDrops(false);
-            auto* page = new MoviePage(this);
-            setPage(page);
-            connect(page, &MoviePage::messageReceived, this, [this](const QJsonObject& message) {
+            m_moviePage = new MoviePage(this);
+            setPage(m_moviePage);
+            connect(m_moviePage, &MoviePage::messageReceived, this, [this](const QJsonObject& message) {
                 if (messageReceived)
                     messageReceived(message);
             });
+        } else {
+            m_documentPage = new DocumentPage(this);
+            setPage(m_documentPage);
         }
         connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
             if (WebView::loadFinished)
@@ -29,14 +34,46 @@ public:
         });
     }
 
+    ~BrowserView() override {
+        PlayerScheme::Release(m_movie);
+    }
+
     QWidget* Widget() override { return this; }
-    void SetUrl(const QUrl& url) override { setUrl(url); }
     QUrl Url() const override { return url(); }
     void RunScript(const QString& script) override { page()->runJavaScript(script); }
+
+    void SetUrl(const QUrl& url) override {
+        if (m_documentPage)
+            m_documentPage->Open(url);
+    }
+
+    void ShowPlayer(const QString& playerFolder) override {
+        if (m_moviePage)
+            m_moviePage->Open(PlayerScheme::Instance().PageAddress(playerFolder));
+    }
+
+    QUrl ServeMovie(const QString& path) override {
+        if (!m_moviePage)
+            return {};
+        PlayerScheme::Release(m_movie);
+        m_movie = PlayerScheme::Instance().Serve(path);
+        return m_movie;
+    }
+
+private:
+    DocumentPage* m_documentPage = nullptr;  // one of the two is the view's page, owned by the view
+    MoviePage* m_moviePage = nullptr;
+    QUrl m_movie;  // the address the movie page may read the current movie at
 };
 
 }  // namespace
 
 extern "C" Q_DECL_EXPORT WebView* qexam_create_web_view(QWidget* parent, int kind) {
+    // The engine reads its schemes when it starts, which the first view does.
+    static const bool registered = [] {
+        PlayerScheme::Register();
+        return true;
+    }();
+    Q_UNUSED(registered);
     return new BrowserView(parent, WebView::Kind(kind));
 }

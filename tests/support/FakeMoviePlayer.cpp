@@ -2,8 +2,11 @@
 
 bool FakeMoviePlayer::LoadMovie(const QString& path) {
     log << QStringLiteral("load:") + path;
-    frame = 0;
-    playing = false;
+    if (path != loaded) {
+        loaded = path;
+        frame = 0;
+        playing = false;
+    }
     return true;
 }
 

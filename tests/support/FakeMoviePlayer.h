@@ -6,6 +6,7 @@
 
 // Records every command ("load:PATH", "goto:N", "play", "pause", "stop") and
 // keeps the state those commands imply, without any web engine behind it.
+// As the real player, loading the movie it already holds changes nothing.
 class FakeMoviePlayer : public MoviePlayer {
 public:
     explicit FakeMoviePlayer(QWidget* parent = nullptr) : MoviePlayer(parent) {}
@@ -19,6 +20,7 @@ public:
     bool IsPlaying() const override { return playing; }
 
     QStringList log;
+    QString loaded;  // the movie it holds
     int frame = 0;
     bool playing = false;
 };
