@@ -42,8 +42,8 @@ int main(int argc, char* argv[]) {
     if (commandLine.PrintsText())
         return Print(commandLine);
     // Lets the desktop match the windows with the menu entry and its icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.qexam.QExam"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.qexam.QExam")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.qexam.qexam"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.qexam.qexam")));
     Skin::Apply(app);
     return RunApplication(app, {}, ChooseBankFile(commandLine.bankFile));
 }
