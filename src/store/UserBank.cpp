@@ -26,6 +26,10 @@ namespace {
 // by a crash is played back into whatever file next carries the bank's name.
 const QStringList kJournalSuffixes{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 
+// Tells one bank's content from another's; several times faster than SHA-256
+// on banks of hundreds of megabytes.
+constexpr QCryptographicHash::Algorithm kDigest = QCryptographicHash::Blake2b_256;
+
 QString Shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
 void RemoveJournals(const QString& bank) {
@@ -48,7 +52,7 @@ bool HasPendingWrite(const QString& bank) {
 }
 
 // Copies from to to (replacing to only once the copy is complete and on
-// disk) and returns the SHA-256 of the bytes copied.
+// disk) and returns the digest of the bytes copied.
 QByteArray CopyFile(const QString& from, const QString& to) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
@@ -56,7 +60,7 @@ QByteArray CopyFile(const QString& from, const QString& to) {
     QSaveFile target(to);
     if (!target.open(QIODevice::WriteOnly))
         throw DbError(QStringLiteral("无法写入 %1：%2").arg(Shown(to), target.errorString()));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(kDigest);
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 read = source.read(buffer.data(), buffer.size());
@@ -77,7 +81,7 @@ QByteArray HashOf(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QCryptographicHash hash(kDigest);
     if (!hash.addData(&file))
         return {};
     return hash.result();
@@ -205,10 +209,10 @@ void WriteUserData(const QString& path, const UserData& data) {
     }
 }
 
-QJsonObject ToJson(qint64 size, qint64 modified, const QByteArray& sha256) {
+QJsonObject ToJson(qint64 size, qint64 modified, const QByteArray& digest) {
     return {{QStringLiteral("size"), double(size)},
             {QStringLiteral("modified"), double(modified)},
-            {QStringLiteral("sha256"), QString::fromLatin1(sha256.toHex())}};
+            {QStringLiteral("blake2b"), QString::fromLatin1(digest.toHex())}};
 }
 }  // namespace
 
@@ -245,16 +249,16 @@ UserBank::Choice UserBank::Prepare() {
         return Choice::Copy;
     // A new package may bring the same bank with a new date: only new
     // content is worth a question.
-    m_offered.sha256 = HashOf(m_shipped);
-    if (m_offered.sha256.isEmpty())
+    m_offered.digest = HashOf(m_shipped);
+    if (m_offered.digest.isEmpty())
         return Choice::Copy;  // unreadable now; the copy serves meanwhile
     for (Stamp* known : {&record.copied, &record.declined}) {
-        if (!known->sha256.isEmpty() && known->sha256 == m_offered.sha256) {
+        if (!known->digest.isEmpty() && known->digest == m_offered.digest) {
             *known = m_offered;
             try {
                 WriteRecord(record);
             } catch (const DbError&) {
-                // The hash is simply compared again next time.
+                // The digest is simply compared again next time.
             }
             return Choice::Copy;
         }
@@ -268,7 +272,7 @@ void UserBank::MakeFirstCopy() {
     const QString copy = CopyPath();
     RemoveJournals(copy);  // left by a copy the user deleted; it would be played into the new one
     Stamp stamp = ShippedStamp();
-    stamp.sha256 = CopyFile(m_shipped, copy);
+    stamp.digest = CopyFile(m_shipped, copy);
     try {
         WriteRecord({stamp, {}});
     } catch (const DbError&) {
@@ -288,7 +292,7 @@ void UserBank::TakeUpdate() {
     RemoveWithJournals(staging);
     Stamp stamp = ShippedStamp();
     try {
-        stamp.sha256 = CopyFile(m_shipped, staging);
+        stamp.digest = CopyFile(m_shipped, staging);
         WriteUserData(staging, data);
         ReplaceFile(staging, copy);
     } catch (const DbError&) {
@@ -333,17 +337,17 @@ UserBank::Record UserBank::ReadRecord() const {
             return stamp;
         stamp.size = qint64(object.value(QStringLiteral("size")).toDouble(-1));
         stamp.modified = qint64(object.value(QStringLiteral("modified")).toDouble());
-        stamp.sha256 = QByteArray::fromHex(object.value(QStringLiteral("sha256")).toString().toLatin1());
+        stamp.digest = QByteArray::fromHex(object.value(QStringLiteral("blake2b")).toString().toLatin1());
         return stamp;
     };
     return {read(QStringLiteral("copied")), read(QStringLiteral("declined"))};
 }
 
 void UserBank::WriteRecord(const Record& record) const {
-    QJsonObject root{{QStringLiteral("copied"), ToJson(record.copied.size, record.copied.modified, record.copied.sha256)}};
+    QJsonObject root{{QStringLiteral("copied"), ToJson(record.copied.size, record.copied.modified, record.copied.digest)}};
     if (record.declined.size >= 0)
         root.insert(QStringLiteral("declined"),
-                    ToJson(record.declined.size, record.declined.modified, record.declined.sha256));
+                    ToJson(record.declined.size, record.declined.modified, record.declined.digest));
     QSaveFile file(RecordPath());
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit())
         throw DbError(QStringLiteral("无法写入 %1：%2").arg(Shown(RecordPath()), file.errorString()));

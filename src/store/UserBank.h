@@ -49,7 +49,7 @@ private:
     struct Stamp {
         qint64 size = -1;
         qint64 modified = 0;  // ms since the epoch
-        QByteArray sha256;
+        QByteArray digest;
         bool SameFileAs(const Stamp& other) const;
     };
     struct Record {
