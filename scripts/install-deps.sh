@@ -12,6 +12,9 @@ packages=(
   sqlcipher               # the stock shell, used by the interoperability tests
   fonts-noto-cjk          # Chinese texts where the system has no 幼圆
   xvfb xauth              # a virtual display for screenshots
+  dpkg-dev file           # cpack -G DEB: dependencies computed by dpkg-shlibdeps
+  lintian                 # the package's own test of itself
+  appstream desktop-file-utils  # validate the AppStream metadata and the menu entry
 )
 
 missing=()

@@ -7,10 +7,11 @@
 
 #include <QApplication>
 
-int RunApplication(QApplication& app, const QString& bankDirectory) {
+int RunApplication(QApplication& app, const QString& bankDirectory, const QString& bankFile) {
     Tdm module;
     if (!bankDirectory.isEmpty())
         module.BankDirectory = bankDirectory;
+    module.BankFile = bankFile;
     // The key is derived while the windows are built; the main window's first
     // showing connects and reports any failure as before.
     module.BeginConnect();

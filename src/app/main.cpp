@@ -1,20 +1,52 @@
 #include "app/Application.h"
+#include "app/CommandLine.h"
+#include "app/StartupBank.h"
 #include "ui/MediaFolder.h"
 #include "ui/Skin.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <cstdio>
 
 #include <unistd.h>
 
+namespace {
+int Print(const CommandLine& commandLine) {
+    std::fputs(commandLine.text.toLocal8Bit().constData(), commandLine.IsError() ? stderr : stdout);
+    return commandLine.ExitStatus();
+}
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Also names the user's data folder, where the copy of an installed bank lives.
+    QCoreApplication::setApplicationName(QStringLiteral("qexam"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QEXAM_VERSION));
+
+    // --help and --version are answered without a display. Anything else is
+    // checked once the GUI has taken its own options (-platform, -style ...).
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    if (const CommandLine early = CommandLine::Parse(rawArguments);
+        early.action == CommandLine::Action::ShowHelp || early.action == CommandLine::Action::ShowVersion) {
+        QCoreApplication app(argc, argv);
+        return Print(CommandLine::Parse(app.arguments()));
+    }
+
     // Chromium will not start its sandbox as root, and the web views would stay blank.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The web views of documents and movies need a shared GL context set up before the app.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    const CommandLine commandLine = CommandLine::Parse(app.arguments());
+    if (commandLine.PrintsText())
+        return Print(commandLine);
+    // Lets the desktop match the windows with the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.qexam.qexam"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.qexam.qexam")));
     Skin::Apply(app);
     // Movies and documents of runs that were killed or crashed.
     MediaFolder::RemoveStale();
-    return RunApplication(app);
+    return RunApplication(app, {}, ChooseBankFile(commandLine.bankFile));
 }

@@ -95,6 +95,8 @@ void KeyMap::Stamp(const SqlDatabase& db) {
 Tdm::Tdm() : BankDirectory(QCoreApplication::applicationDirPath()) {}
 
 QString Tdm::BankPath() const {
+    if (!BankFile.isEmpty())
+        return BankFile;
     return QDir(BankDirectory).filePath(QString::fromLatin1(BankFileName));
 }
 

@@ -44,6 +44,10 @@ public:
     // The folder the bank is read from: the executable's folder unless a test
     // points it elsewhere. The current directory never counts.
     QString BankDirectory;
+    // A bank file chosen at start-up (named on the command line, or the
+    // user's own copy of the shipped bank); when set it is opened instead of
+    // the one in BankDirectory.
+    QString BankFile;
     QString BankPath() const;
 
     // Drops any connection, then opens and keys the bank. Throws DbError with
