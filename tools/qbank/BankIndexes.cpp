@@ -16,15 +16,16 @@ struct FilterIndex {
 };
 
 // Each serves the loader conditions named beside it; none is ever used for
-// a loader that constrains only part of its columns (see the header).
+// a loader that constrains only part of its columns (see the header). The
+// question type alone gets none: a third of the bank is read faster in one
+// pass than through an index, and with one the planner could take it over
+// the chapter's, which finds far fewer rows.
 const QList<FilterIndex>& FilterIndexes() {
     static const QList<FilterIndex> indexes{
         // bank practice: ExamName=? and QuestionTypes =?
         {QStringLiteral("BankTestlib_ExamName"), QStringLiteral("ExamName, QuestionTypes"), 2},
         // category practice and review of one chapter: Sections=?
         {QStringLiteral("BankTestlib_Sections"), QStringLiteral("Sections"), 1},
-        // category practice and review of one type over all chapters
-        {QStringLiteral("BankTestlib_QuestionTypes"), QStringLiteral("QuestionTypes"), 1},
         // picture questions: IsFiles=?
         {QStringLiteral("BankTestlib_IsFiles"), QStringLiteral("IsFiles"), 1},
         // review: ErrorNum=:1 (never ErrorNum>:1, which would sort by the count)

@@ -6,7 +6,7 @@ class SqlDatabase;
 
 // The indexes a bank is built with: the key indexes, and one for each
 // filter of the practice loaders (a practice bank and its question type,
-// the chapter, the type, the picture questions, the wrong count), so that
+// the chapter, the picture questions, the wrong count), so that
 // opening a practice on a large bank seeks instead of reading every row.
 //
 // The loaders' statements have no ORDER BY: their questions come in the

@@ -53,6 +53,10 @@ BankWriter::BankWriter(const QString& target) : m_target(QFileInfo(target).absol
         throw ToolError(QStringLiteral("the question table has %1 columns, the writer knows %2")
                             .arg(questions.columns.size()).arg(QuestionColumns));
     m_db.Open(m_temporary.fileName(), BankKey(), SqlDatabase::Mode::Create);
+    // Building the indexes sorts every key. This SQLite keeps its temporary
+    // files in memory, which for a large bank would cost more than the rest
+    // of the build; on disk they hold nothing the source folder does not.
+    m_db.Exec(QStringLiteral("pragma temp_store = file"));
     // One transaction for the whole bank; indexes come at the end.
     m_db.Exec(QStringLiteral("begin"));
     BankSchema::Create(m_db, false);

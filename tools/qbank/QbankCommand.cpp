@@ -55,7 +55,7 @@ const QString BuildUsage = QStringLiteral(
     "                 SoftHelp are the plain file names the documents are shown under\n"
     "  media/         the pictures and documents: regular files inside this folder\n"
     "\n"
-    "The bank gets indexes for the practice filters (bank, chapter, type, picture\n"
+    "The bank gets indexes for the practice filters (bank and type, chapter, picture\n"
     "questions, wrong count), used for equality lookups only.\n");
 
 const QString DumpUsage = QStringLiteral(
@@ -95,6 +95,28 @@ void SortBySourceLine(Problems& problems) {
                      [&](const Problem& a, const Problem& b) { return key(a) < key(b); });
 }
 
+// The source line of each stored question, by rowid, kept as the places
+// where a question does not follow on the line after the one before: a
+// file of one question per line needs a single entry, however long.
+class LineMap {
+public:
+    void Add(qint64 rowid, int line) {
+        if (m_steps.empty() || Line(rowid) != line)
+            m_steps.push_back({rowid, line});
+    }
+    int Line(qint64 rowid) const {
+        auto step = std::upper_bound(m_steps.begin(), m_steps.end(), rowid,
+                                     [](qint64 r, const std::pair<qint64, int>& s) { return r < s.first; });
+        if (step == m_steps.begin())
+            return 0;
+        --step;
+        return step->second + int(rowid - step->first);
+    }
+
+private:
+    std::vector<std::pair<qint64, int>> m_steps;
+};
+
 QString QuestionsWhere(int line) { return QStringLiteral("%1:%2").arg(SourceFormat::QuestionsFile).arg(line); }
 
 // Prints every problem, warnings among them; answers the number of those
@@ -128,7 +150,7 @@ int Build(const QString& sourceDir, const QString& outFile, QTextStream& out, QT
     auto column = [&](const char* name) { return int(columns.indexOf(QString::fromLatin1(name))); };
     const int id = column("TitleID"), items = column("TitleItems"), type = column("QuestionTypes"),
               answer = column("TitleAnswer"), value = column("TitleValue"), filesExt = column("FilesExt");
-    std::vector<int> lines;  // the source line of each question, by rowid
+    LineMap lines;
     qint64 questions = 0;
     BankWriter::QuestionFields fields;
     reader.ReadQuestions(problems, [&](const SourceQuestion& question) {
@@ -140,15 +162,12 @@ int Build(const QString& sourceDir, const QString& outFile, QTextStream& out, QT
                                  question.picture, findings);
         if (!findings.isEmpty())
             BankRules::AddFindings(problems, question.Where(), findings);
-        const qint64 rowid = writer.AddQuestion(fields, question.errorNum, question.picture.bytes);
-        if (rowid >= qint64(lines.size()))
-            lines.resize(size_t(rowid) + 1);
-        lines[size_t(rowid)] = question.Line();
+        lines.Add(writer.AddQuestion(fields, question.errorNum, question.picture.bytes), question.Line());
         ++questions;
     });
     for (const BankWriter::Repeat& repeat : writer.FinishQuestions())
-        problems.append({QuestionsWhere(lines[size_t(repeat.rowid)]), QStringLiteral("TitleID"),
-                         BankRules::RepeatedIdText(repeat.titleId, QuestionsWhere(lines[size_t(repeat.firstRowid)]))});
+        problems.append({QuestionsWhere(lines.Line(repeat.rowid)), QStringLiteral("TitleID"),
+                         BankRules::RepeatedIdText(repeat.titleId, QuestionsWhere(lines.Line(repeat.firstRowid)))});
 
     SortBySourceLine(problems);
     if (const qsizetype errors = Print(problems, err); errors > 0) {
