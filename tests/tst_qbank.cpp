@@ -216,6 +216,7 @@ private slots:
     void refusesMediaThatIsNoFileOfTheFolder_data();
     void refusesMediaThatIsNoFileOfTheFolder();
     void buildWarnsOfOptionsWithoutLettersButWrites();
+    void manyWarningsAreCountedNotListed();
     void csvReadsTheSameInChunksOfAnySize_data();
     void csvReadsTheSameInChunksOfAnySize();
     void fullDiskLeavesTheOldFiles_data();
@@ -518,6 +519,27 @@ void TestQbank::buildWarnsOfOptionsWithoutLettersButWrites() {
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].startsWith(QStringLiteral("warning: BankTestlib row 1 (TitleID \"Q1\"): TitleItems: the options carry no letters")));
     QCOMPARE(lines[1], QStringLiteral("ok: 5 questions, 1 warning(s)"));
+}
+
+// A large source made before options carried letters warns of every row:
+// the first warnings are listed, the rest counted.
+void TestQbank::manyWarningsAreCountedNotListed() {
+    QTemporaryDir dir;
+    Source source = Source::Good();
+    for (int i = 0; i < 150; ++i) {
+        QStringList row = source.Row(QStringLiteral("Q1"));
+        row[0] = QStringLiteral("W%1").arg(i);
+        row[2] = QStringLiteral("甲|乙");
+        source.rows << row;
+    }
+    source.WriteTo(dir.path());
+    const RunResult built = Qbank({QStringLiteral("build"), dir.path(), dir.filePath(QStringLiteral("b.dll"))});
+    QCOMPARE(built.exitCode, 0);
+    const QStringList lines = built.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 101);
+    QVERIFY(lines[99].startsWith(QStringLiteral("warning: questions.csv:108: TitleItems:")));
+    QCOMPARE(lines[100], QStringLiteral("warning: ... and 50 more warning(s), not listed"));
+    QVERIFY(built.out.endsWith(QStringLiteral(": 155 questions\n")));
 }
 
 void TestQbank::csvReadsTheSameInChunksOfAnySize_data() {

@@ -119,16 +119,52 @@ private:
 
 QString QuestionsWhere(int line) { return QStringLiteral("%1:%2").arg(SourceFormat::QuestionsFile).arg(line); }
 
-// Prints every problem, warnings among them; answers the number of those
-// that are not warnings.
-qsizetype Print(const Problems& problems, QTextStream& stream) {
-    qsizetype errors = 0;
-    for (const Problem& problem : problems) {
-        stream << problem.ToString() << '\n';
-        errors += problem.warning ? 0 : 1;
+// What a command lists: every problem up to a limit and the first warnings,
+// past those only their number, so that a large source with the same
+// mistake in every row floods neither the screen nor the memory.
+class ProblemLog {
+public:
+    explicit ProblemLog(Problems& problems) : m_problems(problems) {}
+
+    // Looks at what was appended since the last call.
+    void Trim() {
+        qsizetype kept = m_seen;
+        for (qsizetype i = m_seen; i < m_problems.size(); ++i) {
+            const bool warning = m_problems[i].warning;
+            qsizetype& listed = warning ? m_listedWarnings : m_listedErrors;
+            if (listed >= (warning ? kWarningsListed : kErrorsListed)) {
+                ++(warning ? m_moreWarnings : m_moreErrors);
+                continue;
+            }
+            ++listed;
+            if (kept != i)
+                m_problems[kept] = std::move(m_problems[i]);
+            ++kept;
+        }
+        m_problems.resize(kept);
+        m_seen = kept;
     }
-    return errors;
-}
+    qsizetype Errors() const { return m_listedErrors + m_moreErrors; }
+    qsizetype Warnings() const { return m_listedWarnings + m_moreWarnings; }
+
+    void Print(QTextStream& stream) {
+        Trim();
+        SortBySourceLine(m_problems);
+        for (const Problem& problem : m_problems)
+            stream << problem.ToString() << '\n';
+        if (m_moreErrors > 0)
+            stream << QStringLiteral("... and %1 more problem(s), not listed").arg(m_moreErrors) << '\n';
+        if (m_moreWarnings > 0)
+            stream << QStringLiteral("warning: ... and %1 more warning(s), not listed").arg(m_moreWarnings) << '\n';
+    }
+
+private:
+    static constexpr qsizetype kErrorsListed = 10000;
+    static constexpr qsizetype kWarningsListed = 100;
+    Problems& m_problems;
+    qsizetype m_seen = 0;
+    qsizetype m_listedErrors = 0, m_listedWarnings = 0, m_moreErrors = 0, m_moreWarnings = 0;
+};
 
 int Build(const QString& sourceDir, const QString& outFile, QTextStream& out, QTextStream& err) {
     if (!QFileInfo(sourceDir).isDir()) {
@@ -140,6 +176,7 @@ int Build(const QString& sourceDir, const QString& outFile, QTextStream& out, QT
     // into place once everything has been read without a problem.
     SourceReader reader(sourceDir);
     Problems problems;
+    ProblemLog log(problems);
     BankContent settings;
     reader.ReadSettings(settings, problems);
     BankWriter writer(outFile);
@@ -164,14 +201,15 @@ int Build(const QString& sourceDir, const QString& outFile, QTextStream& out, QT
             BankRules::AddFindings(problems, question.Where(), findings);
         lines.Add(writer.AddQuestion(fields, question.errorNum, question.picture.bytes), question.Line());
         ++questions;
+        log.Trim();
     });
     for (const BankWriter::Repeat& repeat : writer.FinishQuestions())
         problems.append({QuestionsWhere(lines.Line(repeat.rowid)), QStringLiteral("TitleID"),
                          BankRules::RepeatedIdText(repeat.titleId, QuestionsWhere(lines.Line(repeat.firstRowid)))});
 
-    SortBySourceLine(problems);
-    if (const qsizetype errors = Print(problems, err); errors > 0) {
-        err << QStringLiteral("%1 problem(s); %2 was not written").arg(errors).arg(QDir::toNativeSeparators(outFile))
+    log.Print(err);
+    if (log.Errors() > 0) {
+        err << QStringLiteral("%1 problem(s); %2 was not written").arg(log.Errors()).arg(QDir::toNativeSeparators(outFile))
             << Qt::endl;
         return ProblemsFound;
     }
@@ -226,11 +264,11 @@ int Check(const QString& bank, QTextStream& out, QTextStream& err) {
                                             QStringLiteral("the stored picture"), value.toByteArray(), problems);
         }
     }
-    const qsizetype errors = Print(problems, out);
-    const qsizetype warnings = problems.size() - errors;
-    const QString warned = warnings > 0 ? QStringLiteral(", %1 warning(s)").arg(warnings) : QString();
-    if (errors > 0) {
-        out << QStringLiteral("%1 problem(s)").arg(errors) << warned << Qt::endl;
+    ProblemLog log(problems);
+    log.Print(out);
+    const QString warned = log.Warnings() > 0 ? QStringLiteral(", %1 warning(s)").arg(log.Warnings()) : QString();
+    if (log.Errors() > 0) {
+        out << QStringLiteral("%1 problem(s)").arg(log.Errors()) << warned << Qt::endl;
         return ProblemsFound;
     }
     out << QStringLiteral("ok: %1 questions").arg(content.questions.size()) << warned << Qt::endl;
