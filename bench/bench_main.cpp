@@ -29,14 +29,8 @@
 #include <cstdio>
 #include <functional>
 #include <random>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -643,35 +637,22 @@ struct ChildRun {
 };
 
 // Runs a program to its end with its output dropped and its input from a
-// file (when given); the child's own peak memory comes from wait4().
+// file (when given), through the small helper that measures its peak.
 ChildRun RunChild(const QString& program, const QStringList& arguments, const QString& input = {}) {
-    std::vector<QByteArray> words{QFile::encodeName(program)};
-    for (const QString& argument : arguments)
-        words.push_back(QFile::encodeName(argument));
-    std::vector<char*> argv;
-    for (QByteArray& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const QByteArray inputPath = QFile::encodeName(input);
+    QProcess process;
     if (!input.isEmpty())
-        posix_spawn_file_actions_addopen(&actions, 0, inputPath.constData(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        process.setStandardInputFile(input);
+    process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("measured_child")),
+                  QStringList{program} + arguments);
     ChildRun run;
-    QElapsedTimer clock;
-    clock.start();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) == pid) {
-            run.ms = double(clock.nsecsElapsed()) / 1e6;
-            run.peakKb = usage.ru_maxrss;
-            run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        }
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return run;
+    const QList<QByteArray> words = process.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() == 3) {
+        run.ms = words[0].toDouble();
+        run.peakKb = words[1].toLong();
+        run.ok = words[2] == "0";
     }
-    posix_spawn_file_actions_destroy(&actions);
     return run;
 }
 
