@@ -1,6 +1,7 @@
 // Times the program's operations on generated banks against the same work
 // done with the plain SQLite C API (or bare Qt) in the same run, and prints
 // one table of medians and ratios. It never passes or fails on time.
+#include "BankIndexes.h"
 #include "common/PubClass.h"
 #include "exam/ExamScoring.h"
 #include "lists/ExamPaper.h"
@@ -22,6 +23,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -118,12 +120,15 @@ struct Media {
 
 // A bank of n questions: twenty practice banks, twelve chapters, the three
 // types in turn, one in ten with a picture and one in a hundred with a movie,
-// one in ten answered wrong once and one in ten twice.
+// one in ten answered wrong once and one in ten twice. Indexed, it has the
+// indexes the bank tool builds; otherwise none at all, as a bank made
+// elsewhere may come.
 void MakeBank(const QString& path, int n, bool withIndexes, const Media& media) {
     SqlDatabase db;
     db.Open(path, BankKey(), SqlDatabase::Mode::Create);
-    BankSchema::Create(db, withIndexes);
     db.Exec(QStringLiteral("begin"));
+    // Rows first, indexes after, as the bank tool builds a bank.
+    BankSchema::Create(db, false);
     SqlStatement question = db.Prepare(QStringLiteral(
         "insert into BankTestlib (TitleID, Titles, TitleItems, QuestionTypes, TitleValue, TitleAnswer, "
         "TitleAnalysis, FilesExt, IsFiles, TopicTypes, ExamName, Sections, Subjects, ErrorNum, ErrorTitle) "
@@ -169,6 +174,8 @@ void MakeBank(const QString& path, int n, bool withIndexes, const Media& media) 
     db.Exec(QStringLiteral("insert into LXInfo (Phone, EMail, QQ) values ('010-12345678', 'help@example.com', '12345')"));
     db.Exec(QStringLiteral("insert into dfInfo (MinDF, MaxDF, Titles, Msg, LenMsg) values "
                            "(0, 60, '不及格', '继续努力', ''), (60, 101, '及格', '成绩合格', '')"));
+    if (withIndexes)
+        BankIndexes::Create(db);
     db.Exec(QStringLiteral("commit"));
 }
 
@@ -554,6 +561,249 @@ void BenchStartup() {
         std::printf("  (a start-up run failed or did not end)\n");
 }
 
+// ---------------------------------------------------------------- filtered loads with and without the filter indexes
+
+// The loads a user waits for when opening a practice on a large bank, on the
+// bank as the bank tool builds it, against plain SQLite running the same
+// statements on it and against the same load on the same rows without the
+// filter indexes (a bank made elsewhere). Runs before any marks are written,
+// so that both banks hold the same wrong counts.
+void BenchFilteredLoads(const Bank& indexed, const Bank& plain) {
+    Tdm ours;
+    ours.BankDirectory = indexed.directory;
+    ours.Connect();
+    Tdm without;
+    without.BankDirectory = plain.directory;
+    without.Connect();
+    SqlDatabase baseDb;
+    baseDb.Open(QDir(indexed.directory).filePath(QStringLiteral("QuestionDB.dll")), BankKey());
+    sqlite3* base = baseDb.Handle();
+
+    struct Load {
+        QString name;
+        std::function<bool(Tdm&, QuestionList&)> ours;
+        std::function<void()> plain;
+    };
+    const QString bankName = QStringLiteral("练习3");
+    const QString chapter = QStringLiteral("第3章");
+    auto query = [&](const PracticeQuery& q) {
+        return Load{{}, [q](Tdm& m, QuestionList& l) { return LoadCategoryQuestions(m, l, q); },
+                    [q, base] { PlainQuery(base, q.sql, q.params); }};
+    };
+    auto review = [&](const QString& c, ReviewType type, ReviewCount count) {
+        const PracticeQuery q = BuildReviewSql(c, type, count);
+        return Load{{}, [=](Tdm& m, QuestionList& l) { return LoadReviewQuestions(m, l, c, type, count); },
+                    [q, base] { PlainQuery(base, q.sql, q.params); }};
+    };
+    QList<Load> loads;
+    loads << Load{QStringLiteral("bank practice load 练习3"),
+                  [&](Tdm& m, QuestionList& l) { return LoadPracticeBank(m, l, QStringLiteral("练习"), bankName); },
+                  [&] {
+                      for (const char* type : {"单选", "多选", "判断"})
+                          PlainQuery(base,
+                                     QStringLiteral("select * from  BankTestlib where TopicTypes like ? and ExamName=? "
+                                                    "and QuestionTypes =?"),
+                                     SqlParams{QStringLiteral("%练习%"), bankName, QString::fromUtf8(type)});
+                  }};
+    loads << query(BuildCategorySql(chapter, CategoryType::None));
+    loads.last().name = QStringLiteral("category load 第3章");
+    loads << query(BuildCategorySql(chapter, CategoryType::Single));
+    loads.last().name = QStringLiteral("category load 第3章/单选题");
+    loads << review(AllChaptersItem(), ReviewType::All, ReviewCount::Once);
+    loads.last().name = QStringLiteral("review load 全部章节/全部题型/答错1次的");
+    loads << review(chapter, ReviewType::Single, ReviewCount::Twice);
+    loads.last().name = QStringLiteral("review load 第3章/单选题/答错2次的");
+
+    for (const Load& load : loads) {
+        QuestionList list;
+        const auto [oursMs, plainMs] = TimePair(kRuns, [&](int) { load.ours(ours, list); }, [&](int) { load.plain(); });
+        const QString size = Count(list.Count()) + QStringLiteral(" of ") + indexed.Label();
+        PrintRow(load.name, size, oursMs, plainMs);
+        QuestionList other;
+        const auto [oursAgain, withoutMs] =
+            TimePair(kRuns, [&](int) { load.ours(ours, list); }, [&](int) { load.ours(without, other); });
+        PrintRow(QStringLiteral("  against the bank without filter indexes"), size, oursAgain, withoutMs);
+        if (list.Count() != other.Count())
+            std::printf("  (row counts differ: %d vs %d)\n", list.Count(), other.Count());
+    }
+}
+
+// ---------------------------------------------------------------- qbank build of a large source
+
+struct ChildRun {
+    double ms = 0;
+    long peakKb = 0;  // peak resident memory of the child
+    bool ok = false;
+};
+
+// Runs a program to its end with its output dropped and its input from a
+// file (when given), through the small helper that measures its peak.
+ChildRun RunChild(const QString& program, const QStringList& arguments, const QString& input = {}) {
+    QProcess process;
+    if (!input.isEmpty())
+        process.setStandardInputFile(input);
+    process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("measured_child")),
+                  QStringList{program} + arguments);
+    ChildRun run;
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return run;
+    const QList<QByteArray> words = process.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() == 3) {
+        run.ms = words[0].toDouble();
+        run.peakKb = words[1].toLong();
+        run.ok = words[2] == "0";
+    }
+    return run;
+}
+
+bool SaveFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// A source folder of n short questions (about a hundred bytes a record, like
+// a large bank typed into a spreadsheet), ten of them with media: pictures
+// and one movie of 16 MB, the largest single file.
+struct LargeSource {
+    QString folder;
+    QString headerless;  // the same records without the header line, for the shell
+    qint64 csvBytes = 0;
+    qint64 largestMedia = 0;
+};
+
+LargeSource MakeLargeSource(const QString& folder, int n, const Media& media) {
+    LargeSource source{folder, QDir(folder).filePath(QStringLiteral("../questions-body.csv")), 0, 0};
+    QDir(folder).mkpath(QStringLiteral("media"));
+    QStringList pictureNames;
+    for (size_t p = 0; p < media.pictures.size(); ++p) {
+        pictureNames << QStringLiteral("p%1.jpg").arg(p);
+        SaveFile(QDir(folder).filePath(QStringLiteral("media/") + pictureNames.last()), media.pictures[p]);
+    }
+    QByteArray movie = media.movie;
+    std::mt19937 rng(3);
+    movie.reserve(16 << 20);
+    while (movie.size() < (16 << 20))
+        movie += char(rng() & 0xff);
+    SaveFile(QDir(folder).filePath(QStringLiteral("media/large.swf")), movie);
+    source.largestMedia = movie.size();
+    SaveFile(QDir(folder).filePath(QStringLiteral("media/page.html")), "<p>说明</p>");
+    const QByteArray settings =
+        "{\"TitleTypeValue\": {\"SoftTitle\": \"练习\", \"RadioNum\": \"100\", \"JudgeNum\": \"50\", \"MultiSelectNum\": \"50\", "
+        "\"RadioValue\": \"1\", \"JudgeValue\": \"1\", \"MultiSelectValue\": \"2\", \"TheProblem\": \"0\", \"ExamTime\": 90, "
+        "\"ExamMemo\": \"须知\"},\n \"ImageInfo\": {\"BackPic1\": \"p0.jpg\", \"BackPic2\": \"p1.jpg\", \"ExamFZ\": \"相关法规.html\", "
+        "\"FZFile\": \"page.html\", \"SoftHelp\": \"软件说明.html\", \"HelpFile\": \"page.html\"},\n \"LXInfo\": {\"Phone\": \"1\", "
+        "\"EMail\": \"a@example.com\", \"QQ\": \"1\"},\n \"dfInfo\": [{\"MinDF\": 0, \"MaxDF\": 60, \"Titles\": \"不及格\", \"Msg\": \"\", "
+        "\"LenMsg\": \"\"}],\n \"VerInfo\": []}\n";
+    SaveFile(QDir(folder).filePath(QStringLiteral("bank.json")), settings);
+
+    QFile csv(QDir(folder).filePath(QStringLiteral("questions.csv")));
+    QFile body(source.headerless);
+    if (!csv.open(QIODevice::WriteOnly) || !body.open(QIODevice::WriteOnly))
+        return source;
+    csv.write(BankSchema::TableNamed(QStringLiteral("BankTestlib")).columns.join(QLatin1Char(',')).toUtf8() +
+              ",MediaFile\n");
+    TextMaker text;
+    const char* types[] = {"单选", "多选", "判断"};
+    const char* answers[] = {"A", "AC", "对"};
+    QByteArray block;
+    for (int i = 0; i < n; ++i) {
+        const int type = i % 3;
+        QByteArray items;
+        if (type == 2) {
+            items = "正确|错误";
+        } else {
+            for (int o = 0; o < 4; ++o)
+                items += (o ? "|" : "") + QByteArray(1, char('A' + o)) + "．" + text.Make(1, 3).toUtf8();
+        }
+        const bool withMedia = n >= 10 && i % (n / 10) == n / 20;
+        QByteArray mediaFile, filesExt;
+        if (withMedia) {
+            const int k = i / (n / 10);
+            mediaFile = k == 9 ? QByteArray("large.swf") : pictureNames[k % pictureNames.size()].toUtf8();
+            filesExt = k == 9 ? ".swf" : ".jpg";
+        }
+        block += "C" + QByteArray::number(i).rightJustified(7, '0') + ',' + text.Make(5, 12).toUtf8() + ',' + items + ',' +
+                 types[type] + ",1," + answers[type] + ",," + filesExt + ',' + (withMedia ? "1" : "") + ",章节练习,练习" +
+                 QByteArray::number(i % 20) + ",第" + QByteArray::number(i % 12) + "章," +
+                 QByteArray::number(i % 12).rightJustified(2, '0') + ",0,," + mediaFile + '\n';
+        if (block.size() > (1 << 20) || i == n - 1) {
+            csv.write(block);
+            body.write(block);
+            block.clear();
+        }
+    }
+    source.csvBytes = csv.size();
+    return source;
+}
+
+// `qbank build` of a source with a million questions against the stock
+// sqlcipher shell importing the same records into the same table (plus the
+// source's MediaFile column) and building the same indexes.
+void BenchQbankBuild(const QString& dir, int n, const Media& media) {
+    const QString qbank = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qbank"));
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlcipher"));
+    if (!QFile::exists(qbank) || shell.isEmpty()) {
+        std::printf("%-46s (qbank or the sqlcipher shell missing: skipped)\n", "qbank build");
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const LargeSource source = MakeLargeSource(QDir(dir).filePath(QStringLiteral("source")), n, media);
+    std::printf("generated a source of %s questions (%.0f MB CSV) in %.1f s\n", qPrintable(Count(n)),
+                double(source.csvBytes) / 1e6, double(clock.elapsed()) / 1000);
+
+    const QString ourBank = QDir(dir).filePath(QStringLiteral("built.dll"));
+    const QString shellBank = QDir(dir).filePath(QStringLiteral("imported.dll"));
+    const ChildRun first = RunChild(qbank, {QStringLiteral("build"), source.folder, ourBank});
+    if (!first.ok) {
+        std::printf("qbank build failed on the generated source\n");
+        return;
+    }
+    // The shell builds what the bank tool built: the indexes read back from it.
+    QStringList indexes;
+    {
+        SqlDatabase built;
+        built.Open(ourBank, BankKey());
+        SqlStatement list = built.Prepare(QStringLiteral("select sql from sqlite_master where type = 'index' and sql is not null"));
+        while (list.Step())
+            indexes << list.Text(0) + QLatin1Char(';');
+    }
+    QStringList columns;
+    const BankSchema::Table& table = BankSchema::TableNamed(QStringLiteral("BankTestlib"));
+    for (int c = 0; c < table.columns.size(); ++c)
+        columns << table.columns[c] + QLatin1Char(' ') + table.types[c];
+    const QString script = QDir(dir).filePath(QStringLiteral("import.sql"));
+    SaveFile(script, QStringLiteral("PRAGMA key='%1';\ncreate table BankTestlib (%2, MediaFile text);\n"
+                                    "create table BankTestPic (TitleID text, TitlePic blob);\n.mode csv\n"
+                                    ".import %3 BankTestlib\n%4\n")
+                         .arg(QString::fromLatin1(BankKey()), columns.join(QStringLiteral(", ")), source.headerless,
+                              indexes.join(QLatin1Char('\n')))
+                         .toUtf8());
+
+    std::vector<double> oursMs, shellMs;
+    long peakKb = first.peakKb, shellPeakKb = 0;
+    bool failed = false;
+    for (int run = 0; run < 3; ++run) {
+        QFile::remove(ourBank);
+        const ChildRun ours = RunChild(qbank, {QStringLiteral("build"), source.folder, ourBank});
+        QFile::remove(shellBank);
+        const ChildRun imported = RunChild(shell, {shellBank}, script);
+        failed = failed || !ours.ok || !imported.ok;
+        oursMs.push_back(ours.ms);
+        shellMs.push_back(imported.ms);
+        peakKb = std::max(peakKb, ours.peakKb);
+        shellPeakKb = std::max(shellPeakKb, imported.peakKb);
+    }
+    PrintRow(QStringLiteral("qbank build (baseline: shell .import)"),
+             Count(n) + QStringLiteral(" rows, %1 MB").arg(source.csvBytes / 1000000), Median(oursMs), Median(shellMs));
+    const long limitKb = 64 * 1024 + long(2 * source.largestMedia / 1024);
+    std::printf("  peak memory of qbank build: %ld MB (goal: 64 MB + 2 x %lld MB largest media = %ld MB); "
+                "the shell's .import: %ld MB\n",
+                peakKb / 1024, source.largestMedia >> 20, limitKb / 1024, shellPeakKb / 1024);
+    if (failed)
+        std::printf("  (a run failed)\n");
+}
+
 qint64 ResidentKb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (status.open(QIODevice::ReadOnly))
@@ -574,25 +824,49 @@ int main(int argc, char* argv[]) {
     const Media media;
 
     // Sizes may be given on the command line (bench 1000 10000); the largest
-    // is generated a second time without indexes.
+    // is generated a second time without indexes. --only=PARTS runs some of
+    // the parts: startup, loads (filtered loads with and without the filter
+    // indexes), data, view, memory, qbank (a build of a large source;
+    // --qbank-rows=N, a million by default).
     std::vector<int> sizes;
-    for (const QString& argument : app.arguments().mid(1))
-        if (const int size = argument.toInt(); size >= 1000)
+    QStringList parts{QStringLiteral("startup"), QStringLiteral("loads"), QStringLiteral("data"), QStringLiteral("view"),
+                      QStringLiteral("memory"), QStringLiteral("qbank")};
+    int qbankRows = 1000000;
+    for (const QString& argument : app.arguments().mid(1)) {
+        if (argument.startsWith(QStringLiteral("--only=")))
+            parts = argument.mid(7).split(QLatin1Char(','));
+        else if (argument.startsWith(QStringLiteral("--qbank-rows=")))
+            qbankRows = argument.mid(13).toInt();
+        else if (const int size = argument.toInt(); size >= 1000)
             sizes.push_back(size);
+    }
     if (sizes.empty())
         sizes = {1000, 10000, 100000};
     std::sort(sizes.begin(), sizes.end());
+    const QString header = QStringLiteral("%1 %2 %3 %4 %5\n")
+                               .arg(QStringLiteral("operation"), -46)
+                               .arg(QStringLiteral("size"), -24)
+                               .arg(QStringLiteral("ours ms"), 10)
+                               .arg(QStringLiteral("base ms"), 10)
+                               .arg(QStringLiteral("ratio"), 8);
     // Start-up first, before gigabytes of generated banks crowd the file cache.
-    std::printf("%-46s %-24s %10s %10s %8s\n", "operation", "size", "ours ms", "base ms", "ratio");
-    BenchStartup();
-    std::printf("\n");
+    std::printf("%s", qPrintable(header));
+    if (parts.contains(QStringLiteral("startup"))) {
+        BenchStartup();
+        std::printf("\n");
+    }
 
+    const bool banksNeeded = parts.contains(QStringLiteral("loads")) || parts.contains(QStringLiteral("data")) ||
+                             parts.contains(QStringLiteral("view")) || parts.contains(QStringLiteral("memory"));
     std::vector<Bank> banks;
     for (int size : sizes)
         banks.push_back({dir.filePath(QString::number(size)), size, true});
     const Bank largest = banks.back();
     banks.push_back({dir.filePath(QStringLiteral("%1-plain").arg(largest.size)), largest.size, false});
-    for (const Bank& bank : banks) {
+    if (!parts.contains(QStringLiteral("data")) && !parts.contains(QStringLiteral("view")) &&
+        !parts.contains(QStringLiteral("memory")))
+        banks = {largest, banks.back()};  // the filtered loads need only the largest pair
+    for (const Bank& bank : banksNeeded ? banks : std::vector<Bank>{}) {
         QElapsedTimer clock;
         clock.start();
         QDir().mkpath(bank.directory);
@@ -602,16 +876,20 @@ int main(int argc, char* argv[]) {
                     double(clock.elapsed()) / 1000);
     }
 
-    std::printf("\n%-46s %-24s %10s %10s %8s\n", "operation", "size", "ours ms", "base ms", "ratio");
-    for (const Bank& bank : banks)
-        BenchDataRows(bank, bank.indexed ? bank : largest);
-    BenchShowQuestion(largest);
+    std::printf("\n%s", qPrintable(header));
+    if (parts.contains(QStringLiteral("loads")))
+        BenchFilteredLoads(largest, banks.back());
+    if (parts.contains(QStringLiteral("data")))
+        for (const Bank& bank : banks)
+            BenchDataRows(bank, bank.indexed ? bank : largest);
+    if (parts.contains(QStringLiteral("view")))
+        BenchShowQuestion(largest);
 
     // Memory with every question of the largest bank in one list; freed
     // memory is handed back first so that the difference is the list's.
-    TrimWorkingSet();
-    const qint64 before = ResidentKb();
-    {
+    if (parts.contains(QStringLiteral("memory"))) {
+        TrimWorkingSet();
+        const qint64 before = ResidentKb();
         Tdm module;
         module.BankDirectory = largest.directory;
         module.Connect();
@@ -622,8 +900,17 @@ int main(int argc, char* argv[]) {
                     qPrintable(Count(everything.Count())), after / 1024, (after - before) / 1024);
     }
 
+    if (parts.contains(QStringLiteral("qbank"))) {
+        // The generated banks are not needed any more: room for the source.
+        for (const Bank& bank : banks)
+            QDir(bank.directory).removeRecursively();
+        std::printf("\n");
+        BenchQbankBuild(dir.path(), qbankRows, media);
+    }
+
     std::printf("\nbaselines: the same statements stepped through the plain SQLite C API on the indexed bank of the "
-                "same size; medians of %d or more runs, ours and the baseline taking turns\n",
+                "same size; medians of %d or more runs, ours and the baseline taking turns; qbank build against the "
+                "stock sqlcipher shell, medians of 3 runs taking turns\n",
                 kRuns);
     return 0;
 }

@@ -10,11 +10,33 @@
 #include "ui/SwfInfo.h"
 #include "ui/SwfWrapper.h"
 
+#include <QBuffer>
+
 namespace FuzzChecks {
+
+// The CSV reader's records and errors, read in chunks of the given size.
+inline QStringList CsvRead(const QByteArray& bytes, qsizetype chunk) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    Csv::Reader reader(buffer, chunk);
+    Csv::RawRecord record;
+    QList<Csv::Error> errors;
+    QStringList result;
+    while (reader.Next(record, errors))
+        result << QString::number(record.line) + QLatin1Char(':') + record.Fields().join(QChar(0x1f));
+    for (const Csv::Error& error : errors)
+        result << QStringLiteral("%1/%2 %3").arg(error.line).arg(error.field).arg(error.text);
+    return result;
+}
 
 // The question CSV: the parser alone, its writer's output read back, and
 // the whole source read that `qbank build` does on questions.csv.
 inline bool QuestionsCsv(SourceFolder& folder, const QByteArray& bytes) {
+    // A chunk may end anywhere, inside a character or between CR and LF:
+    // read in small chunks, the file gives the same records and errors.
+    if (CsvRead(bytes, 3) != CsvRead(bytes, qsizetype(1) << 20))
+        return false;
     const Csv::Table table = Csv::Parse(bytes);
     // Whatever reads cleanly is written back as the same records: dump and
     // build must not change a bank.

@@ -1,5 +1,13 @@
 #include "BankFixture.h"
+#include "BankIndexes.h"
+#include "Csv.h"
 #include "SourceFormat.h"
+#include "exam/ExamScoring.h"
+#include "lists/ExamPaper.h"
+#include "lists/PracticeLoaders.h"
+#include "lists/QuestionList.h"
+#include "practice/PracticeMarks.h"
+#include "practice/Progress.h"
 #include "TestMedia.h"
 #include "store/BankKey.h"
 #include "store/BankSchema.h"
@@ -8,6 +16,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -19,6 +28,7 @@
 #include <QTest>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -76,8 +86,8 @@ struct Source {
             r[12] = QStringLiteral("01");
             return r;
         };
-        s.rows << row(QStringLiteral("Q1"), QStringLiteral("单选"), QStringLiteral("甲|乙|丙|丁"), QStringLiteral("A"));
-        QStringList multi = row(QStringLiteral("Q2"), QStringLiteral("多选"), QStringLiteral("a|b|c"), QStringLiteral("AC"));
+        s.rows << row(QStringLiteral("Q1"), QStringLiteral("单选"), QStringLiteral("A．甲|B．乙|C．丙|D．丁"), QStringLiteral("A"));
+        QStringList multi = row(QStringLiteral("Q2"), QStringLiteral("多选"), QStringLiteral("A. a|(B) b|C、c"), QStringLiteral("AC"));
         multi[1] = QStringLiteral("第一行\n第二行, with \"quotes\"");  // with the analysis below, spans lines 3 to 5
         multi[4] = QStringLiteral("0.5");
         multi[6] = QStringLiteral("解析\r\n保留原样");
@@ -85,7 +95,7 @@ struct Source {
         multi[14] = QStringLiteral("错题");
         s.rows << multi;
         s.rows << row(QStringLiteral("Q3"), QStringLiteral("判断"), QString(), QStringLiteral("对"));
-        QStringList picture = row(QStringLiteral("Q4"), QStringLiteral("单选"), QStringLiteral("x|y"), QStringLiteral("B"));
+        QStringList picture = row(QStringLiteral("Q4"), QStringLiteral("单选"), QStringLiteral("A．x|B．y"), QStringLiteral("B"));
         picture[7] = QStringLiteral(".jpg");
         picture[8] = QStringLiteral("1");
         picture[15] = QStringLiteral("q4.jpg");
@@ -190,7 +200,10 @@ QByteArray ReadAll(const QString& path) {
 
 }  // namespace
 
+using FolderMutation = std::function<void(const QString& sourceDir)>;
+
 Q_DECLARE_METATYPE(Mutation)
+Q_DECLARE_METATYPE(FolderMutation)
 
 class TestQbank : public QObject {
     Q_OBJECT
@@ -200,11 +213,24 @@ private slots:
     void refusesBadSource_data();
     void refusesBadSource();
     void reportsEveryProblem();
+    void refusesMediaThatIsNoFileOfTheFolder_data();
+    void refusesMediaThatIsNoFileOfTheFolder();
+    void buildWarnsOfOptionsWithoutLettersButWrites();
+    void manyWarningsAreCountedNotListed();
+    void csvReadsTheSameInChunksOfAnySize_data();
+    void csvReadsTheSameInChunksOfAnySize();
+    void fullDiskLeavesTheOldFiles_data();
+    void fullDiskLeavesTheOldFiles();
+    void loadersGetTheSameRowsWithoutTheFilterIndexes();
     void failedReplaceLeavesNoTemporaryFile();
     void shellOpensBuiltBankOnlyWithKey();
     void bankMadeByShellOpensThroughTdm();
     void checkPassesBuiltBank();
     void checkListsEveryProblem();
+    void checkReportsDocumentNames_data();
+    void checkReportsDocumentNames();
+    void checkWarnsOfOptionsWithoutLetters_data();
+    void checkWarnsOfOptionsWithoutLetters();
     void checkRefusesUnopenableBank_data();
     void checkRefusesUnopenableBank();
     void commandLine_data();
@@ -341,6 +367,18 @@ void TestQbank::refusesBadSource_data() {
                                          << QStringLiteral("bank.json: ImageInfo.BackPic2: media/background.jpg does not decode as a JPEG picture");
     QTest::newRow("FZFile outside the folder") << setting("ImageInfo", "FZFile", "../regulations.html")
                                                << QStringLiteral("bank.json: ImageInfo.FZFile: \"../regulations.html\" is not a plain file name");
+    // Text that is not UTF-8 is reported on its own line, also inside a
+    // field that spans lines (the tail starts on line 9).
+    QTest::newRow("not UTF-8") << Mutation([](Source& s) { s.csvTail = "Q9,\xff\n"; })
+                               << QStringLiteral("questions.csv:9: not UTF-8 text");
+    QTest::newRow("not UTF-8 in a quoted field") << Mutation([](Source& s) { s.csvTail = "\"Q9\",\"first\nsecond \xe4\xb8\"\n"; })
+                                                 << QStringLiteral("questions.csv:10: not UTF-8 text");
+    QTest::newRow("bank.json not UTF-8") << Mutation([](Source& s) { s.rawSettings = "{\n  \"LXInfo\": {\n    \"Phone\": \"\xff\"\n  }\n}\n"; })
+                                         << QStringLiteral("bank.json:3: not valid JSON");
+    QTest::newRow("document named as the bank") << setting("ImageInfo", "ExamFZ", "QuestionDB.dll")
+                                                << QStringLiteral("bank.json: ImageInfo.ExamFZ: \"QuestionDB.dll\" names a file of the program");
+    QTest::newRow("document name with a path") << setting("ImageInfo", "SoftHelp", "../软件说明.html")
+                                               << QStringLiteral("bank.json: ImageInfo.SoftHelp: \"../软件说明.html\" is not a plain file name");
 }
 
 void TestQbank::refusesBadSource() {
@@ -385,6 +423,391 @@ void TestQbank::reportsEveryProblem() {
     QVERIFY(lines[1].startsWith(QStringLiteral("questions.csv:6: TitleAnswer: \"是\"")));
     QVERIFY(lines[2].startsWith(QStringLiteral("bank.json: TitleTypeValue.ExamTime:")));
     QVERIFY(lines[3].startsWith(QStringLiteral("3 problem(s)")));
+}
+
+void TestQbank::refusesMediaThatIsNoFileOfTheFolder_data() {
+    QTest::addColumn<FolderMutation>("mutate");
+    QTest::addColumn<QString>("message");  // empty: the bank builds
+
+    // Replaces media/<name> by a link to target (relative to media/, or absolute).
+    auto link = [](const char* name, const std::function<QString(const QString&)>& target) {
+        return FolderMutation([=](const QString& src) {
+            const QString path = QDir(src).filePath(QStringLiteral("media/") + QString::fromUtf8(name));
+            const QString to = target(src);
+            QFile::remove(path);
+            QVERIFY(QFile::link(to, path));
+        });
+    };
+    auto outside = [](const char* file, const QByteArray& bytes) {
+        return [=](const QString& src) {
+            const QString path = QDir(src).filePath(QStringLiteral("../") + QString::fromUtf8(file));
+            Source::Save(path, bytes);
+            return QFileInfo(path).absoluteFilePath();
+        };
+    };
+    QTest::newRow("picture linked outside") << link("q4.jpg", outside("outside.jpg", Jpeg(Qt::red)))
+                                            << QStringLiteral("questions.csv:7: MediaFile: media/q4.jpg is a link to ");
+    QTest::newRow("document linked to a private key")
+        << link("regulations.html", outside("id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----"))
+        << QStringLiteral("bank.json: ImageInfo.FZFile: media/regulations.html is a link to ");
+    QTest::newRow("relative link out of media") << link("q4.jpg", [](const QString& src) {
+        Source::Save(QDir(src).filePath(QStringLiteral("beside.jpg")), Jpeg(Qt::red));
+        return QStringLiteral("../beside.jpg");
+    }) << QStringLiteral("outside media/");
+    QTest::newRow("link to a folder") << link("q4.jpg", [](const QString& src) { return src; })
+                                      << QStringLiteral("questions.csv:7: MediaFile: media/q4.jpg is a link to ");
+    QTest::newRow("dangling link") << link("q4.jpg", [](const QString&) { return QStringLiteral("nowhere.jpg"); })
+                                   << QStringLiteral("questions.csv:7: MediaFile: media/q4.jpg is a link to a file that does not exist");
+    QTest::newRow("a folder") << FolderMutation([](const QString& src) {
+        QFile::remove(QDir(src).filePath(QStringLiteral("media/q4.jpg")));
+        QVERIFY(QDir(src).mkpath(QStringLiteral("media/q4.jpg")));
+    }) << QStringLiteral("questions.csv:7: MediaFile: media/q4.jpg is not a regular file");
+#ifdef Q_OS_UNIX
+    // Opening a pipe for reading would wait for a writer for ever.
+    QTest::newRow("a named pipe") << FolderMutation([](const QString& src) {
+        const QString path = QDir(src).filePath(QStringLiteral("media/q4.jpg"));
+        QFile::remove(path);
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }) << QStringLiteral("questions.csv:7: MediaFile: media/q4.jpg is not a regular file");
+#endif
+    QTest::newRow("link inside media builds") << link("q4.jpg", [](const QString& src) {
+        QFile::rename(QDir(src).filePath(QStringLiteral("media/q4.jpg")), QDir(src).filePath(QStringLiteral("media/real.jpg")));
+        return QStringLiteral("real.jpg");
+    }) << QString();
+}
+
+void TestQbank::refusesMediaThatIsNoFileOfTheFolder() {
+    QFETCH(FolderMutation, mutate);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString src = dir.filePath(QStringLiteral("src"));
+    Source::Good().WriteTo(src);
+    mutate(src);
+    QDir out(dir.filePath(QStringLiteral("out")));
+    QVERIFY(out.mkpath(QStringLiteral(".")));
+    const QString bank = out.filePath(QStringLiteral("QuestionDB.dll"));
+
+    const RunResult result = Qbank({QStringLiteral("build"), src, bank});
+    if (message.isEmpty()) {
+        QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+        QCOMPARE(TableContents(bank).value("BankTestPic").first(),
+                 QStringLiteral("QString:Q4|QByteArray:") + QString::fromLatin1(Jpeg(Qt::red).toHex()));
+        return;
+    }
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    QCOMPARE(out.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+void TestQbank::buildWarnsOfOptionsWithoutLettersButWrites() {
+    QTemporaryDir dir;
+    Source source = Source::Good();
+    source.Set(QStringLiteral("Q1"), QStringLiteral("TitleItems"), QStringLiteral("甲|乙|丙|丁"));
+    source.WriteTo(dir.filePath(QStringLiteral("src")));
+    const QString bank = dir.filePath(QStringLiteral("QuestionDB.dll"));
+
+    const RunResult built = Qbank({QStringLiteral("build"), dir.filePath(QStringLiteral("src")), bank});
+    QCOMPARE(built.exitCode, 0);
+    QVERIFY2(built.err.startsWith(QStringLiteral("warning: questions.csv:2: TitleItems: the options carry no letters")),
+             qPrintable(built.err));
+    QCOMPARE(built.err.count(QLatin1Char('\n')), 1);
+    QCOMPARE(TableContents(bank).value("BankTestlib").size(), 5);
+
+    const RunResult checked = Qbank({QStringLiteral("check"), bank});
+    QCOMPARE(checked.exitCode, 0);
+    const QStringList lines = checked.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].startsWith(QStringLiteral("warning: BankTestlib row 1 (TitleID \"Q1\"): TitleItems: the options carry no letters")));
+    QCOMPARE(lines[1], QStringLiteral("ok: 5 questions, 1 warning(s)"));
+}
+
+// A large source made before options carried letters warns of every row:
+// the first warnings are listed, the rest counted.
+void TestQbank::manyWarningsAreCountedNotListed() {
+    QTemporaryDir dir;
+    Source source = Source::Good();
+    for (int i = 0; i < 150; ++i) {
+        QStringList row = source.Row(QStringLiteral("Q1"));
+        row[0] = QStringLiteral("W%1").arg(i);
+        row[2] = QStringLiteral("甲|乙");
+        source.rows << row;
+    }
+    source.WriteTo(dir.path());
+    const RunResult built = Qbank({QStringLiteral("build"), dir.path(), dir.filePath(QStringLiteral("b.dll"))});
+    QCOMPARE(built.exitCode, 0);
+    const QStringList lines = built.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 101);
+    QVERIFY(lines[99].startsWith(QStringLiteral("warning: questions.csv:108: TitleItems:")));
+    QCOMPARE(lines[100], QStringLiteral("warning: ... and 50 more warning(s), not listed"));
+    QVERIFY(built.out.endsWith(QStringLiteral(": 155 questions\n")));
+}
+
+void TestQbank::csvReadsTheSameInChunksOfAnySize_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("firstErrorLine");  // 0: none
+    QTest::newRow("quoting and line ends")
+        << QByteArray("\xEF\xBB\xBF" "a,\"b,\"\"c\"\"\"\r\nd,\"e\r\nf\",g\r\n\r\nh\ri,\"j\nk\"x\n") << 4 << 6;
+    QTest::newRow("Chinese") << QByteArray("题目,选项一|选项二\n第二行,“引号”,\"多\n行\"\n") << 2 << 0;
+    QTest::newRow("not UTF-8 on line 3") << QByteArray("a,b\nc,d\ne,\xff\nf\n") << 2 << 3;
+    QTest::newRow("overlong form") << QByteArray("a\n\xc0\xaf\n") << 1 << 2;
+    QTest::newRow("surrogate") << QByteArray("a\nb\xed\xa0\x80\n") << 1 << 2;
+    QTest::newRow("character cut at the end") << QByteArray("a\n\"b\nc\xe4\xb8") << 1 << 3;
+    QTest::newRow("quote never closed") << QByteArray("a\n\"b\nc") << 2 << 2;
+}
+
+void TestQbank::csvReadsTheSameInChunksOfAnySize() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, records);
+    QFETCH(int, firstErrorLine);
+    auto read = [&](qsizetype chunk) {
+        QBuffer buffer;
+        buffer.setData(text);
+        buffer.open(QIODevice::ReadOnly);
+        Csv::Reader reader(buffer, chunk);
+        Csv::RawRecord record;
+        QList<Csv::Error> errors;
+        QStringList result;
+        while (reader.Next(record, errors))
+            result << QStringLiteral("%1:%2").arg(record.line).arg(record.Fields().join(QStringLiteral("][")));
+        for (const Csv::Error& error : errors)
+            result << QStringLiteral("error %1/%2: %3").arg(error.line).arg(error.field).arg(error.text);
+        return std::pair{result, errors};
+    };
+    const auto [whole, errors] = read(1 << 20);
+    QCOMPARE(whole.size() - errors.size(), records);
+    QCOMPARE(errors.isEmpty() ? 0 : errors.first().line, firstErrorLine);
+    for (const qsizetype chunk : {1, 2, 3, 4, 5, 7, 16})
+        QCOMPARE(read(chunk).first, whole);
+}
+
+void TestQbank::fullDiskLeavesTheOldFiles_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("freeKb");
+    // The unpacked folder holds five media files; with room for them alone
+    // the dump fails on questions.csv, which the long analysis makes large.
+    QTest::newRow("dump, no room at all") << QStringLiteral("dump") << 0;
+    QTest::newRow("dump, room for the media only") << QStringLiteral("dump") << 24;
+    QTest::newRow("build, no room at all") << QStringLiteral("build") << 0;
+    QTest::newRow("build, room for a part") << QStringLiteral("build") << 16;
+}
+
+void TestQbank::fullDiskLeavesTheOldFiles() {
+    QFETCH(QString, command);
+    QFETCH(int, freeKb);
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        QSKIP("unshare is not installed: no small tmpfs can be mounted for this test");
+
+    QTemporaryDir dir;
+    Source source = Source::Good();
+    source.Set(QStringLiteral("Q1"), QStringLiteral("TitleAnalysis"), QString(40000, QChar(u'析')));
+    source.WriteTo(dir.filePath(QStringLiteral("src")));
+    const QString bank = dir.filePath(QStringLiteral("QuestionDB.dll"));
+    QCOMPARE(Qbank({QStringLiteral("build"), dir.filePath(QStringLiteral("src")), bank}).exitCode, 0);
+
+    // What the disk holds before: the user's edited unpacked folder, or an old bank.
+    const QString old = dir.filePath(QStringLiteral("old"));
+    if (command == QStringLiteral("dump")) {
+        QCOMPARE(Qbank({QStringLiteral("dump"), bank, old}).exitCode, 0);
+        Source::Save(old + QStringLiteral("/bank.json"), "{\"edited\": \"by the user\"}\n");
+    } else {
+        QVERIFY(QDir().mkpath(old));
+        Source::Save(old + QStringLiteral("/QuestionDB.dll"), "the old bank");
+    }
+    // Every file under a folder by its relative path, hidden ones too.
+    auto files = [](const QString& root) {
+        QMap<QString, QByteArray> found;
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            found.insert(QDir(root).relativeFilePath(path), ReadAll(path));
+        }
+        return found;
+    };
+    const QMap<QString, QByteArray> oldFiles = files(old);
+
+    // In a mount namespace of its own: a tmpfs holding the old files, filled
+    // up to the free room asked for; the result is copied out for checking.
+    const QString after = dir.filePath(QStringLiteral("after"));
+    QVERIFY(QDir().mkpath(after));
+    const QString script = QStringLiteral(
+        "set -e\n"
+        "disk=\"$1\"; mkdir -p \"$disk\"\n"
+        "mount -t tmpfs -o size=1m tmpfs \"$disk\"\n"
+        "cp -a \"$2/.\" \"$disk/\"\n"
+        "dd if=/dev/zero of=\"$disk/reserve\" bs=1024 count=\"$3\" 2>/dev/null\n"
+        "dd if=/dev/zero of=\"$disk/filler\" bs=4096 2>/dev/null || true\n"
+        "rm \"$disk/reserve\"\n"
+        "set +e\n"
+        "if [ \"$4\" = dump ]; then \"$5\" dump \"$6\" \"$disk\"; else \"$5\" build \"$7\" \"$disk/QuestionDB.dll\"; fi\n"
+        "echo $? > \"$8/exit\"\n"
+        "rm -f \"$disk/filler\"\n"
+        "cp -a \"$disk/.\" \"$8/disk\"\n");
+    const RunResult run = RunProgram(unshare, {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                               QStringLiteral("sh"), dir.filePath(QStringLiteral("mnt")), old,
+                                               QString::number(freeKb), command, QStringLiteral(QBANK_PATH), bank,
+                                               dir.filePath(QStringLiteral("src")), after});
+    if (!QFile::exists(after + QStringLiteral("/exit")))
+        QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs here (unshare -rm sh: %1)").arg(run.err.trimmed())));
+
+    // Each file is the old one, whole (a small one too, which Qt buffers), or
+    // the new one; nothing half written is left beside them.
+    const QMap<QString, QByteArray> newFiles = files(after + QStringLiteral("/disk"));
+    QCOMPARE(newFiles.keys(), oldFiles.keys());
+    for (auto it = oldFiles.cbegin(); it != oldFiles.cend(); ++it)
+        QVERIFY2(newFiles.value(it.key()) == it.value(), qPrintable(it.key()));
+    // The failure is told, with the system's reason.
+    QCOMPARE(ReadAll(after + QStringLiteral("/exit")).trimmed(), QByteArray("2"));
+    QVERIFY2(run.err.contains(QStringLiteral("No space left on device")) || run.err.contains(QStringLiteral("disk is full")),
+             qPrintable(run.err));
+}
+
+void TestQbank::loadersGetTheSameRowsWithoutTheFilterIndexes() {
+    // Rows whose filter values interleave, so that rows read in index order
+    // instead of stored order would come out in another order.
+    Source source = Source::Good();
+    source.rows.clear();
+    source.media.remove(QStringLiteral("q4.jpg"));
+    source.media.remove(QStringLiteral("q5.swf"));
+    const QStringList types{QStringLiteral("单选"), QStringLiteral("多选"), QStringLiteral("判断")};
+    const QStringList chapters{QStringLiteral("第二章"), QStringLiteral("第一章"), QStringLiteral("第三章")};
+    const int errorNums[] = {5, 0, 4, 1, 7, 2, 3, 4, 0, 1, 6, 3};
+    for (int i = 0; i < 36; ++i) {
+        QStringList row(16);
+        const QString type = types[i % 3];
+        row[0] = QStringLiteral("K%1").arg(35 - i);  // keys sort against the stored order
+        row[1] = QStringLiteral("题目%1").arg(i % 5);
+        row[2] = type == QStringLiteral("判断") ? QStringLiteral("正确|错误") : QStringLiteral("A．甲|B．乙|C．丙");
+        row[3] = type;
+        row[4] = QStringLiteral("1");
+        row[5] = type == QStringLiteral("单选") ? QStringLiteral("A") : type == QStringLiteral("多选") ? QStringLiteral("AC") : QStringLiteral("对");
+        row[8] = i % 4 == 1 ? QStringLiteral("1") : QString();
+        row[9] = i % 7 == 3 ? QStringLiteral("考试题库") : QStringLiteral("章节练习");
+        row[10] = i % 2 ? QStringLiteral("练习甲") : QStringLiteral("练习乙");
+        row[11] = chapters[(i / 2) % 3];
+        row[12] = QStringLiteral("0%1").arg((i / 2) % 3);
+        row[13] = QString::number(errorNums[i % 12]);
+        source.rows << row;
+    }
+    QTemporaryDir dir;
+    source.WriteTo(dir.filePath(QStringLiteral("src")));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("indexed"))));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("plain"))));
+    const QString indexed = dir.filePath(QStringLiteral("indexed/QuestionDB.dll"));
+    const RunResult built = Qbank({QStringLiteral("build"), dir.filePath(QStringLiteral("src")), indexed});
+    QVERIFY2(built.exitCode == 0, qPrintable(built.err));
+    // A bank made elsewhere: the same rows without any index.
+    const QString plain = dir.filePath(QStringLiteral("plain/QuestionDB.dll"));
+    QVERIFY(QFile::copy(indexed, plain));
+    {
+        SqlDatabase db;
+        db.Open(plain, BankKey());
+        QStringList names;
+        SqlStatement list = db.Prepare(QStringLiteral("select name from sqlite_master where type = 'index'"));
+        while (list.Step())
+            names << list.Text(0);
+        QCOMPARE(names.size(), 2 + BankIndexes::FilterIndexNames().size());
+        for (const QString& name : names)
+            db.Exec(QStringLiteral("drop index %1").arg(name));
+        db.Exec(QStringLiteral("drop table sqlite_stat1"));
+    }
+
+    // Every statement of the three practice starters and of the exam paper.
+    QList<std::function<bool(Tdm&, QuestionList&)>> loads;
+    QStringList names;
+    for (const QString& bankName : {QStringLiteral("练习甲"), QStringLiteral("练习乙")}) {
+        loads << [=](Tdm& m, QuestionList& l) { return LoadPracticeBank(m, l, QStringLiteral("练习"), bankName); };
+        names << QStringLiteral("bank ") + bankName;
+    }
+    const CategoryType categoryTypes[] = {CategoryType::None, CategoryType::Single, CategoryType::Judge,
+                                          CategoryType::Multiple, CategoryType::Picture};
+    for (const QString& chapter : {QString(), chapters[1]})
+        for (const CategoryType type : categoryTypes) {
+            const PracticeQuery query = BuildCategorySql(chapter, type);
+            loads << [=](Tdm& m, QuestionList& l) { return LoadCategoryQuestions(m, l, query); };
+            names << query.sql;
+        }
+    const ReviewType reviewTypes[] = {ReviewType::Single, ReviewType::Judge, ReviewType::Multiple, ReviewType::Picture,
+                                      ReviewType::All};
+    const ReviewCount counts[] = {ReviewCount::Once, ReviewCount::Twice, ReviewCount::Thrice, ReviewCount::MoreThanThrice};
+    for (const QString& chapter : {AllChaptersItem(), chapters[0]})
+        for (const ReviewType type : reviewTypes)
+            for (const ReviewCount count : counts) {
+                loads << [=](Tdm& m, QuestionList& l) { return LoadReviewQuestions(m, l, chapter, type, count); };
+                names << BuildReviewSql(chapter, type, count).sql + QStringLiteral(" :1=%1").arg(int(count));
+            }
+    for (const QString& order : ExamOrderSuffixes()) {
+        loads << [=](Tdm& m, QuestionList& l) {
+            TQuesNumInfo parts;
+            parts.RadioNum = parts.MultiSelectNum = parts.JudgeNum = 5;
+            return BuildExamPaper(m, parts, l, [&] { return order; });
+        };
+        names << QStringLiteral("paper") + order;
+    }
+
+    auto idsOf = [&](const QString& directory) {
+        Tdm module;
+        module.BankDirectory = directory;
+        module.Connect();
+        QList<QStringList> result;
+        for (const auto& load : loads) {
+            QuestionList list;
+            QStringList ids;
+            if (load(module, list))
+                for (int i = 0; i < list.Count(); ++i)
+                    ids << list.At(i).AskID;
+            result << ids;
+        }
+        return result;
+    };
+    const QList<QStringList> withIndexes = idsOf(dir.filePath(QStringLiteral("indexed")));
+    const QList<QStringList> without = idsOf(dir.filePath(QStringLiteral("plain")));
+    int nonEmpty = 0;
+    for (qsizetype i = 0; i < loads.size(); ++i) {
+        QVERIFY2(withIndexes[i] == without[i], qPrintable(names[i] + QStringLiteral(": ") + withIndexes[i].join(u' ') +
+                                                          QStringLiteral(" / ") + without[i].join(u' ')));
+        nonEmpty += withIndexes[i].size() > 1 ? 1 : 0;
+    }
+    QVERIFY(nonEmpty > loads.size() / 2);
+
+    // The loads a user waits for seek through an index; a wrong count above
+    // a number must not (it would come sorted by the count).
+    SqlDatabase db;
+    db.Open(indexed, BankKey());
+    auto plan = [&](const QString& sql) {
+        SqlStatement explain = db.Prepare(QStringLiteral("explain query plan ") + sql);
+        QStringList steps;
+        while (explain.Step())
+            steps << explain.Text(explain.ColumnCount() - 1);
+        return steps.join(u' ');
+    };
+    QVERIFY(plan(QStringLiteral("select * from  BankTestlib where TopicTypes like ? and ExamName=? and QuestionTypes =?"))
+                .contains(QStringLiteral("USING INDEX BankTestlib_ExamName (ExamName=? AND QuestionTypes=?)")));
+    QVERIFY(plan(BuildCategorySql(chapters[1], CategoryType::None).sql).contains(QStringLiteral("USING INDEX BankTestlib_Sections")));
+    QVERIFY(plan(BuildReviewSql(AllChaptersItem(), ReviewType::All, ReviewCount::Once).sql)
+                .contains(QStringLiteral("USING INDEX BankTestlib_ErrorNum (ErrorNum=?)")));
+    QVERIFY(plan(BuildReviewSql(AllChaptersItem(), ReviewType::All, ReviewCount::MoreThanThrice).sql)
+                .contains(QStringLiteral("SCAN TABLE BankTestlib")));
+
+    // The program writes its marks and positions into a bank without any
+    // index and leaves it without one.
+    {
+        Tdm module;
+        module.BankDirectory = dir.filePath(QStringLiteral("plain"));
+        module.Connect();
+        QuestionList list;
+        QVERIFY(LoadCategoryQuestions(module, list, BuildCategorySql(QString(), CategoryType::None)));
+        list.At(0).StoreAnswer(QStringLiteral("X"));
+        list.At(1).StoreAnswer(list.At(1).RightAnswer);
+        PracticeMarks().Write(module, list);
+        SaveProgress(module, QStringLiteral("全部"), 3);
+        ExamMarks().ScoreExam(module, list);
+    }
+    SqlDatabase after;
+    after.Open(plain, BankKey());
+    QCOMPARE(after.ScalarValue(QStringLiteral("select count(*) from sqlite_master where type = 'index' or name like 'sqlite_stat%'")).toInt(), 0);
+    QCOMPARE(after.ScalarValue(QStringLiteral("select Ver from VerInfo where Name = '全部'")).toInt(), 3);
 }
 
 void TestQbank::failedReplaceLeavesNoTemporaryFile() {
@@ -455,12 +878,13 @@ void TestQbank::checkListsEveryProblem() {
     BankFixture bank;
     QuestionRow good;
     good.TitleID = QStringLiteral("G1");
+    good.TitleItems = QStringLiteral("A．甲|B．乙|C．丙|D．丁");
     bank.AddQuestion(good);
-    QuestionRow badAnswer;
+    QuestionRow badAnswer = good;
     badAnswer.TitleID = QStringLiteral("B1");
     badAnswer.TitleAnswer = QStringLiteral("E");
     bank.AddQuestion(badAnswer);
-    QuestionRow noPicture;
+    QuestionRow noPicture = good;
     noPicture.TitleID = QStringLiteral("P1");
     noPicture.FilesExt = QStringLiteral(".jpg");
     bank.AddQuestion(noPicture);
@@ -476,6 +900,102 @@ void TestQbank::checkListsEveryProblem() {
                           QStringLiteral("BankTestlib row 3 (TitleID \"P1\"): BankTestPic: no row for this TitleID, but FilesExt "
                                          "\".jpg\" needs a picture"),
                           QStringLiteral("3 problem(s)")}));
+}
+
+void TestQbank::checkReportsDocumentNames_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("name");
+    QTest::addColumn<bool>("hasDocument");
+    QTest::addColumn<QString>("problem");  // empty: none
+    const QString programFile = QStringLiteral("names a file of the program");
+    const QString notPlain = QStringLiteral("is not a plain file name");
+    QTest::newRow("a page") << "ExamFZ" << QVariant(QStringLiteral("相关法规.html")) << true << QString();
+    QTest::newRow("no document") << "SoftHelp" << QVariant() << false << QString();
+    QTest::newRow("the bank") << "ExamFZ" << QVariant(QStringLiteral("QuestionDB.dll")) << true << programFile;
+    QTest::newRow("the bank, case and dots") << "ExamFZ" << QVariant(QStringLiteral("questiondb.DLL. ")) << true << programFile;
+    QTest::newRow("the program") << "SoftHelp" << QVariant(QStringLiteral("qexam")) << true << programFile;
+    QTest::newRow("the web module") << "SoftHelp" << QVariant(QStringLiteral("libqexam_web.so")) << true << programFile;
+    QTest::newRow("Qt's settings") << "ExamFZ" << QVariant(QStringLiteral("qt.conf")) << true << programFile;
+    QTest::newRow("a library") << "ExamFZ" << QVariant(QStringLiteral("libQt6Core.so.6")) << true << programFile;
+    QTest::newRow("a program") << "ExamFZ" << QVariant(QStringLiteral("setup.exe")) << false << programFile;
+    QTest::newRow("up a folder") << "ExamFZ" << QVariant(QStringLiteral("../QuestionDB.dll")) << true << notPlain;
+    QTest::newRow("absolute") << "SoftHelp" << QVariant(QStringLiteral("/home/user/.bashrc")) << true << notPlain;
+    QTest::newRow("Windows path") << "SoftHelp" << QVariant(QStringLiteral("..\\help.html")) << true << notPlain;
+    QTest::newRow("drive") << "SoftHelp" << QVariant(QStringLiteral("C:help.html")) << true << notPlain;
+    QTest::newRow("dot dot") << "ExamFZ" << QVariant(QStringLiteral("..")) << true << notPlain;
+    QTest::newRow("no name for a document") << "ExamFZ" << QVariant(QString()) << true
+                                            << QStringLiteral("empty, but FZFile holds a document");
+}
+
+void TestQbank::checkReportsDocumentNames() {
+    QFETCH(QString, column);
+    QFETCH(QVariant, name);
+    QFETCH(bool, hasDocument);
+    QFETCH(QString, problem);
+    BankFixture bank;
+    QuestionRow question;
+    question.TitleID = QStringLiteral("Q1");
+    question.TitleItems = QStringLiteral("A．甲|B．乙");
+    bank.AddQuestion(question);
+    const QString fileColumn = column == QStringLiteral("ExamFZ") ? QStringLiteral("FZFile") : QStringLiteral("HelpFile");
+    bank.Insert(QStringLiteral("ImageInfo"), {{column, name},
+                                             {fileColumn, hasDocument ? QVariant(QByteArray("<p>页</p>")) : QVariant()}});
+
+    const RunResult result = Qbank({QStringLiteral("check"), bank.Path()});
+    if (problem.isEmpty()) {
+        QCOMPARE(result.out, QStringLiteral("ok: 1 questions\n"));
+        QCOMPARE(result.exitCode, 0);
+        return;
+    }
+    QCOMPARE(result.exitCode, 1);
+    const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("ImageInfo row 1: %1: ").arg(column)) && lines[0].contains(problem),
+             qPrintable(lines[0]));
+    QCOMPARE(lines[1], QStringLiteral("1 problem(s)"));
+}
+
+void TestQbank::checkWarnsOfOptionsWithoutLetters_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("items");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("warning");  // empty: none
+    const QString none = QStringLiteral("TitleItems: the options carry no letters");
+    QTest::newRow("lettered") << "单选" << "A．甲|B．乙|C．丙|D．丁" << "A" << QString();
+    QTest::newRow("other marks") << "多选" << "A. 甲|(B) 乙|（C）丙|D、丁" << "AB" << QString();
+    QTest::newRow("empty option keeps its letter") << "单选" << "A．甲||C．丙" << "C" << QString();
+    QTest::newRow("no letters") << "单选" << "甲|乙|丙" << "A" << none;
+    QTest::newRow("words that start with a letter") << "多选" << "Apple|Banana" << "AB" << none;
+    QTest::newRow("one missing") << "多选" << "A．甲|乙|C．丙" << "AC"
+                                 << QStringLiteral("TitleItems: option B does not begin with its letter");
+    QTest::newRow("letters swapped") << "单选" << "B．甲|A．乙" << "A"
+                                     << QStringLiteral("TitleItems: options A, B do not begin with their letters");
+    QTest::newRow("true/false needs none") << "判断" << "正确|错误" << "对" << QString();
+}
+
+void TestQbank::checkWarnsOfOptionsWithoutLetters() {
+    QFETCH(QString, type);
+    QFETCH(QString, items);
+    QFETCH(QString, answer);
+    QFETCH(QString, warning);
+    BankFixture bank;
+    QuestionRow question;
+    question.TitleID = QStringLiteral("Q1");
+    question.QuestionTypes = type;
+    question.TitleItems = items;
+    question.TitleAnswer = answer;
+    bank.AddQuestion(question);
+
+    const RunResult result = Qbank({QStringLiteral("check"), bank.Path()});
+    QCOMPARE(result.exitCode, 0);
+    if (warning.isEmpty()) {
+        QCOMPARE(result.out, QStringLiteral("ok: 1 questions\n"));
+        return;
+    }
+    const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(QStringLiteral("warning: BankTestlib row 1 (TitleID \"Q1\"): ") + warning), qPrintable(lines[0]));
+    QCOMPARE(lines[1], QStringLiteral("ok: 1 questions, 1 warning(s)"));
 }
 
 void TestQbank::checkRefusesUnopenableBank_data() {

@@ -1,103 +1,67 @@
 #include "Csv.h"
 
-#include <QStringDecoder>
+#include <QBuffer>
+#include <QIODevice>
+#include <cstring>
 
 namespace Csv {
 
 namespace {
 
-class Parser {
-public:
-    explicit Parser(const QString& text) : m_text(text) {}
-
-    Table Run() {
-        while (m_pos < m_text.size()) {
-            if (AtLineBreak()) {  // a blank line holds no record
-                SkipLineBreak();
+// Length of the longest prefix of p[0, n) made of whole, well-formed UTF-8
+// characters (no overlong forms, no surrogates, nothing above U+10FFFF, as
+// Qt's decoder requires). cutShort tells whether what follows that prefix
+// is only the start of a character that the next bytes may complete.
+qsizetype ValidUtf8Prefix(const unsigned char* p, qsizetype n, bool& cutShort) {
+    cutShort = false;
+    qsizetype i = 0;
+    while (i < n) {
+        // Plain ASCII eight bytes at a time: most of a question file.
+        if (n - i >= 8) {
+            quint64 word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
                 continue;
             }
-            ReadRecord();
         }
-        return std::move(m_table);
-    }
-
-private:
-    bool AtLineBreak() const {
-        return m_pos < m_text.size() && (m_text[m_pos] == QLatin1Char('\n') || m_text[m_pos] == QLatin1Char('\r'));
-    }
-
-    // CRLF, LF and a lone CR each end one line.
-    void SkipLineBreak() {
-        if (m_text[m_pos] == QLatin1Char('\r') && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == QLatin1Char('\n'))
-            ++m_pos;
-        ++m_pos;
-        ++m_line;
-    }
-
-    void ReadRecord() {
-        Record record;
-        record.line = m_line;
-        for (;;) {
-            record.fields << ReadField(record);
-            if (m_pos >= m_text.size())
-                break;
-            if (AtLineBreak()) {
-                SkipLineBreak();
-                break;
+        const unsigned char lead = p[i];
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0)
+                low = 0xA0;
+            else if (lead == 0xED)
+                high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0)
+                low = 0x90;
+            else if (lead == 0xF4)
+                high = 0x8F;
+        } else {
+            return i;
+        }
+        for (int k = 1; k < length; ++k) {
+            if (i + k >= n) {
+                cutShort = true;
+                return i;
             }
-            ++m_pos;  // the comma
+            const unsigned char next = p[i + k];
+            if (k == 1 ? (next < low || next > high) : (next < 0x80 || next > 0xBF))
+                return i;
         }
-        m_table.records << record;
+        i += length;
     }
-
-    QString ReadField(const Record& record) {
-        if (m_pos < m_text.size() && m_text[m_pos] == QLatin1Char('"'))
-            return ReadQuoted(record);
-        const qsizetype start = m_pos;
-        while (m_pos < m_text.size() && m_text[m_pos] != QLatin1Char(',') && !AtLineBreak())
-            ++m_pos;
-        return m_text.mid(start, m_pos - start);
-    }
-
-    QString ReadQuoted(const Record& record) {
-        const int field = int(record.fields.size());
-        const int openedOn = m_line;
-        ++m_pos;
-        QString value;
-        for (;;) {
-            if (m_pos >= m_text.size()) {
-                m_table.errors.append({record.line, field,
-                                       QStringLiteral("the quote opened on line %1 is never closed").arg(openedOn)});
-                return value;
-            }
-            const QChar c = m_text[m_pos++];
-            if (c == QLatin1Char('"')) {
-                if (m_pos < m_text.size() && m_text[m_pos] == QLatin1Char('"')) {
-                    value += c;
-                    ++m_pos;
-                    continue;
-                }
-                break;
-            }
-            // Line breaks inside a field are kept exactly, so a bank unpacked
-            // and rebuilt holds the same text.
-            if (c == QLatin1Char('\n') || (c == QLatin1Char('\r') && (m_pos >= m_text.size() || m_text[m_pos] != QLatin1Char('\n'))))
-                ++m_line;
-            value += c;
-        }
-        if (m_pos < m_text.size() && m_text[m_pos] != QLatin1Char(',') && !AtLineBreak()) {
-            m_table.errors.append({record.line, field, QStringLiteral("text after the closing quote")});
-            while (m_pos < m_text.size() && m_text[m_pos] != QLatin1Char(',') && !AtLineBreak())
-                value += m_text[m_pos++];
-        }
-        return value;
-    }
-
-    const QString& m_text;
-    qsizetype m_pos = 0;
-    int m_line = 1;
-    Table m_table;
-};
+    return i;
+}
 
 bool NeedsQuotes(const QString& field) {
     // A byte order mark at the start of the text is dropped on reading, so a
@@ -112,12 +76,171 @@ bool NeedsQuotes(const QString& field) {
 
 }  // namespace
 
+QStringList RawRecord::Fields() const {
+    QStringList fields;
+    fields.reserve(FieldCount());
+    for (int i = 0; i < FieldCount(); ++i)
+        fields << Text(i);
+    return fields;
+}
+
+Reader::Reader(QIODevice& device, qsizetype chunk) : m_device(device), m_chunk(qMax<qsizetype>(chunk, 1)) {}
+
+bool Reader::Fill() {
+    if (m_deviceDone)
+        return false;
+    // Keep only what the parser has not consumed: the buffer never holds more
+    // than a chunk and a cut character.
+    m_buffer.remove(0, m_pos);
+    m_available -= m_pos;
+    m_pos = 0;
+    while (!m_deviceDone && m_available == 0) {
+        const qsizetype old = m_buffer.size();
+        m_buffer.resize(old + m_chunk);
+        const qint64 got = m_device.read(m_buffer.data() + old, m_chunk);
+        m_buffer.resize(old + qMax<qint64>(got, 0));
+        if (got <= 0) {
+            m_deviceDone = true;
+            m_readFailed = got < 0;
+            // A character cut short by the end of the file is not UTF-8.
+            if (m_buffer.size() > m_available) {
+                m_buffer.truncate(m_available);
+                m_notUtf8 = true;
+            }
+            break;
+        }
+        if (!m_started) {
+            if (m_buffer.size() < 3 && m_buffer == QByteArray("\xEF\xBB\xBF").left(m_buffer.size()))
+                continue;  // too little yet to tell a byte order mark from text
+            m_started = true;
+            if (m_buffer.startsWith("\xEF\xBB\xBF"))
+                m_buffer.remove(0, 3);
+        }
+        bool cutShort = false;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(m_buffer.constData());
+        m_available += ValidUtf8Prefix(bytes + m_available, m_buffer.size() - m_available, cutShort);
+        if (!cutShort && m_available < m_buffer.size()) {
+            m_buffer.truncate(m_available);
+            m_notUtf8 = true;
+            m_deviceDone = true;
+        }
+    }
+    return m_available > m_pos;
+}
+
+bool Reader::AtLineBreak() {
+    return !AtEnd() && (Peek() == '\n' || Peek() == '\r');
+}
+
+// CRLF, LF and a lone CR each end one line.
+void Reader::SkipLineBreak() {
+    const bool cr = Peek() == '\r';
+    ++m_pos;
+    if (cr && !AtEnd() && Peek() == '\n')
+        ++m_pos;
+    ++m_line;
+}
+
+bool Reader::Next(RawRecord& record, QList<Error>& errors) {
+    while (AtLineBreak())  // a blank line holds no record
+        SkipLineBreak();
+    record.line = m_line;
+    record.m_bytes.clear();
+    record.m_ends.clear();
+    bool ended = AtEnd();
+    while (!ended) {
+        ReadField(record, errors);
+        if (AtEnd())
+            break;
+        if (AtLineBreak()) {
+            SkipLineBreak();
+            ended = true;
+            break;
+        }
+        ++m_pos;  // the comma
+    }
+    if (m_notUtf8 && AtEnd()) {
+        // The record that holds the bad byte is not handed out half read.
+        if (!ended || record.m_ends.empty()) {
+            if (!m_notUtf8Told)
+                errors.append({m_line, -1, QStringLiteral("not UTF-8 text; save the file as UTF-8")});
+            m_notUtf8Told = true;
+            return false;
+        }
+    }
+    return !record.m_ends.empty();
+}
+
+void Reader::ReadField(RawRecord& record, QList<Error>& errors) {
+    if (!AtEnd() && Peek() == '"') {
+        ReadQuoted(record, errors);
+    } else {
+        while (!AtEnd()) {
+            const char* data = m_buffer.constData();
+            qsizetype i = m_pos;
+            while (i < m_available && data[i] != ',' && data[i] != '\n' && data[i] != '\r')
+                ++i;
+            record.m_bytes.append(data + m_pos, size_t(i - m_pos));
+            m_pos = i;
+            if (i < m_available)
+                break;
+        }
+    }
+    record.m_ends.push_back(record.m_bytes.size());
+}
+
+void Reader::ReadQuoted(RawRecord& record, QList<Error>& errors) {
+    const int field = record.FieldCount();
+    const int openedOn = m_line;
+    ++m_pos;
+    for (;;) {
+        if (AtEnd()) {
+            // Cut short at a byte that is not UTF-8: that is the fault to tell.
+            if (!m_notUtf8)
+                errors.append({record.line, field, QStringLiteral("the quote opened on line %1 is never closed").arg(openedOn)});
+            return;
+        }
+        const char* data = m_buffer.constData();
+        qsizetype i = m_pos;
+        while (i < m_available && data[i] != '"' && data[i] != '\n' && data[i] != '\r')
+            ++i;
+        record.m_bytes.append(data + m_pos, size_t(i - m_pos));
+        m_pos = i;
+        if (i == m_available)
+            continue;
+        const char c = data[i];
+        ++m_pos;
+        if (c == '"') {
+            if (!AtEnd() && Peek() == '"') {
+                record.m_bytes += '"';
+                ++m_pos;
+                continue;
+            }
+            break;
+        }
+        // Line breaks inside a field are kept exactly, so a bank unpacked
+        // and rebuilt holds the same text.
+        record.m_bytes += c;
+        if (c == '\n' || AtEnd() || Peek() != '\n')
+            ++m_line;
+    }
+    if (!AtEnd() && Peek() != ',' && !AtLineBreak()) {
+        errors.append({record.line, field, QStringLiteral("text after the closing quote")});
+        while (!AtEnd() && Peek() != ',' && !AtLineBreak())
+            record.m_bytes += m_buffer[m_pos++];
+    }
+}
+
 Table Parse(const QByteArray& utf8) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(utf8.startsWith("\xEF\xBB\xBF") ? utf8.mid(3) : utf8);
-    if (decoder.hasError())
-        return {{}, {{1, -1, QStringLiteral("not UTF-8 text")}}};
-    return Parser(text).Run();
+    QBuffer buffer;
+    buffer.setData(utf8);
+    buffer.open(QIODevice::ReadOnly);
+    Reader reader(buffer);
+    Table table;
+    RawRecord record;
+    while (reader.Next(record, table.errors))
+        table.records.append({record.line, record.Fields()});
+    return table;
 }
 
 QByteArray Format(const QList<QStringList>& records) {

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace {
@@ -36,6 +35,20 @@ QString Describe(const QJsonValue& value) {
     return QStringLiteral("nothing");
 }
 
+// -12, 0, 3: the digits of a whole number as a source file writes it.
+std::optional<qint64> WholeNumber(QByteArrayView text) {
+    const qsizetype digits = text.size() - (text.startsWith('-') ? 1 : 0);
+    if (digits < 1 || digits > 15)
+        return std::nullopt;
+    qint64 value = 0;
+    for (qsizetype i = text.size() - digits; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return text.startsWith('-') ? -value : value;
+}
+
 std::optional<qint64> WholeNumber(const QJsonValue& value) {
     if (!value.isDouble())
         return std::nullopt;
@@ -44,6 +57,9 @@ std::optional<qint64> WholeNumber(const QJsonValue& value) {
         return std::nullopt;
     return qint64(number);
 }
+
+// SQLite's limit on a single value, less room for the rest of the row.
+constexpr qint64 kMaxMediaBytes = 1'000'000'000 - 4096;
 
 std::optional<QByteArray> ReadFile(const QString& path) {
     QFile file(path);
@@ -54,87 +70,109 @@ std::optional<QByteArray> ReadFile(const QString& path) {
 
 }  // namespace
 
-SourceReader::SourceReader(const QString& folder) : m_folder(folder) {}
+SourceReader::SourceReader(const QString& folder)
+    : m_folder(folder), m_mediaRoot(QFileInfo(m_folder.filePath(SourceFormat::MediaFolder)).canonicalFilePath()) {}
+
+QString SourceQuestion::Where() const {
+    return QStringLiteral("%1:%2").arg(SourceFormat::QuestionsFile).arg(Line());
+}
 
 BankContent SourceReader::Read(Problems& problems) {
     BankContent content;
-    ReadQuestions(content, problems);
+    const int errorNumColumn = int(SourceFormat::CsvColumns().indexOf(QStringLiteral("ErrorNum")));
+    ReadQuestions(problems, [&](const SourceQuestion& source) {
+        BankContent::Question question;
+        question.where = source.Where();
+        for (int c = 0; c < source.record->FieldCount() - 1; ++c)
+            question.values << (c == errorNumColumn ? QVariant(source.errorNum) : QVariant(source.record->Text(c)));
+        question.picture = source.picture;
+        content.questions << question;
+    });
     ReadSettings(content, problems);
     return content;
 }
 
-void SourceReader::ReadQuestions(BankContent& content, Problems& problems) {
+void SourceReader::ReadQuestions(Problems& problems, const std::function<void(const SourceQuestion&)>& each) {
     const QString& fileName = SourceFormat::QuestionsFile;
-    const auto bytes = ReadFile(m_folder.filePath(fileName));
-    if (!bytes) {
-        problems.append({fileName, {}, QStringLiteral("cannot be read (%1)").arg(QDir::toNativeSeparators(m_folder.filePath(fileName)))});
+    const QString path = m_folder.filePath(fileName);
+    auto where = [&](int line) { return QStringLiteral("%1:%2").arg(fileName).arg(line); };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problems.append({fileName, {}, QStringLiteral("cannot be read (%1)").arg(QDir::toNativeSeparators(path))});
         return;
     }
-    const Csv::Table csv = Csv::Parse(*bytes);
     const QStringList columns = SourceFormat::CsvColumns();
-    auto where = [&](int line) { return QStringLiteral("%1:%2").arg(fileName).arg(line); };
-    for (const Csv::Error& error : csv.errors)
-        problems.append({where(error.line), error.field >= 0 && error.field < columns.size() ? columns[error.field] : QString(),
-                         error.text});
-    if (csv.records.isEmpty()) {
-        if (csv.errors.isEmpty())
+    const int errorNumColumn = int(columns.indexOf(QStringLiteral("ErrorNum")));
+    const int mediaColumn = int(columns.size()) - 1;
+    Csv::Reader reader(file);
+    QList<Csv::Error> errors;
+    // Errors of the parser name their line; they go in as they are found.
+    auto takeErrors = [&] {
+        for (const Csv::Error& error : errors)
+            problems.append({where(error.line), error.field >= 0 && error.field < columns.size() ? columns[error.field] : QString(),
+                             error.text});
+        errors.clear();
+    };
+
+    Csv::RawRecord record;
+    if (!reader.Next(record, errors)) {
+        const bool broken = !errors.isEmpty();
+        takeErrors();
+        if (reader.ReadFailed())
+            problems.append({fileName, {}, QStringLiteral("cannot be read (%1)").arg(file.errorString())});
+        else if (!broken)
             problems.append({where(1), {}, QStringLiteral("empty; the first line must be the header %1").arg(columns.join(QLatin1Char(',')))});
         return;
     }
-
-    const Csv::Record& header = csv.records.first();
-    if (header.fields != columns) {
+    takeErrors();
+    const QStringList header = record.Fields();
+    if (header != columns) {
         QString detail;
         for (int i = 0; i < columns.size() && detail.isEmpty(); ++i) {
-            if (i >= header.fields.size())
+            if (i >= header.size())
                 detail = QStringLiteral("column %1 should be %2 but is missing").arg(i + 1).arg(columns[i]);
-            else if (header.fields[i] != columns[i])
-                detail = QStringLiteral("column %1 is %2 but should be %3").arg(i + 1).arg(Quoted(header.fields[i]), columns[i]);
+            else if (header[i] != columns[i])
+                detail = QStringLiteral("column %1 is %2 but should be %3").arg(i + 1).arg(Quoted(header[i]), columns[i]);
         }
         if (detail.isEmpty())
-            detail = QStringLiteral("%1 columns, but only %2 are known").arg(header.fields.size()).arg(columns.size());
-        problems.append({where(header.line), QStringLiteral("header"),
+            detail = QStringLiteral("%1 columns, but only %2 are known").arg(header.size()).arg(columns.size());
+        problems.append({where(record.line), QStringLiteral("header"),
                          QStringLiteral("%1; the header must be exactly %2").arg(detail, columns.join(QLatin1Char(',')))});
         return;  // the rows cannot be read without knowing their columns
     }
 
-    static const QRegularExpression wholeNumber(QStringLiteral("^-?[0-9]{1,15}$"));
-    const int errorNumColumn = int(columns.indexOf(QStringLiteral("ErrorNum")));
-    const int mediaColumn = int(columns.size()) - 1;
-    for (qsizetype r = 1; r < csv.records.size(); ++r) {
-        const Csv::Record& record = csv.records[r];
-        if (record.fields.size() != columns.size()) {
+    SourceQuestion question;
+    question.record = &record;
+    while (reader.Next(record, errors)) {
+        takeErrors();
+        if (record.FieldCount() != columns.size()) {
             problems.append({where(record.line), {},
-                             QStringLiteral("%1 fields, expected %2").arg(record.fields.size()).arg(columns.size())});
+                             QStringLiteral("%1 fields, expected %2").arg(record.FieldCount()).arg(columns.size())});
             continue;
         }
-        BankContent::Question question;
-        question.where = where(record.line);
-        for (int c = 0; c < mediaColumn; ++c) {
-            const QString& field = record.fields[c];
-            if (c != errorNumColumn) {
-                question.values << field;
-            } else if (field.isEmpty()) {
-                question.values << qint64(0);
-            } else if (wholeNumber.match(field).hasMatch()) {
-                question.values << field.toLongLong();
-            } else {
-                problems.append({question.where, columns[c], QStringLiteral("%1 is not a whole number").arg(Quoted(field))});
-                question.values << qint64(0);
-            }
-        }
+        const QByteArrayView errorNum = record.Field(errorNumColumn);
+        question.errorNum = 0;
+        if (const auto number = WholeNumber(errorNum))
+            question.errorNum = *number;
+        else if (!errorNum.isEmpty())
+            problems.append({where(record.line), columns[errorNumColumn],
+                             QStringLiteral("%1 is not a whole number").arg(Quoted(QString::fromUtf8(errorNum)))});
 
         BankContent::Picture& picture = question.picture;
+        picture = {};
         picture.column = SourceFormat::MediaFileColumn;
-        picture.mediaFile = record.fields[mediaColumn];
         picture.absentWhy = QStringLiteral("empty");
-        if (!picture.mediaFile.isEmpty()) {
+        if (!record.Field(mediaColumn).isEmpty()) {
+            picture.mediaFile = record.Text(mediaColumn);
             picture.label = SourceFormat::MediaFolder + QLatin1Char('/') + picture.mediaFile;
-            picture.bytes = ReadMedia(picture.mediaFile, question.where, picture.column, problems);
+            picture.bytes = ReadMedia(picture.mediaFile, where(record.line), picture.column, problems);
             picture.unreadable = !picture.bytes;
         }
-        content.questions << question;
+        each(question);
     }
+    takeErrors();
+    if (reader.ReadFailed())
+        problems.append({fileName, {}, QStringLiteral("cannot be read to its end (%1)").arg(file.errorString())});
 }
 
 void SourceReader::ReadSettings(BankContent& content, Problems& problems) {
@@ -170,8 +208,14 @@ void SourceReader::ReadSettings(BankContent& content, Problems& problems) {
         const BankSchema::Table& table = BankSchema::TableNamed(name);
         QList<QVariantList>& rows = content.rows[name];
         if (!SourceFormat::IsListTable(name)) {
-            if (auto row = ReadSettingsRow(table, value, name, problems))
+            if (auto row = ReadSettingsRow(table, value, name, problems)) {
+                if (name == QStringLiteral("ImageInfo")) {
+                    BankRules::Findings findings;
+                    BankRules::CheckDocuments(*row, findings);
+                    BankRules::AddFindings(problems, fileName, findings, name + QLatin1Char('.'));
+                }
                 rows << *row;
+            }
             continue;
         }
         if (!value.isArray()) {
@@ -243,11 +287,30 @@ std::optional<QByteArray> SourceReader::ReadMedia(const QString& name, const QSt
     }
     const QString relative = SourceFormat::MediaFolder + QLatin1Char('/') + name;
     const QFileInfo info(m_folder.filePath(relative));
-    if (!info.isFile()) {
-        problems.append({where, column, QStringLiteral("%1 does not exist").arg(relative)});
+    if (!info.exists()) {
+        problems.append({where, column, info.isSymLink() ? QStringLiteral("%1 is a link to a file that does not exist").arg(relative)
+                                                         : QStringLiteral("%1 does not exist").arg(relative)});
         return std::nullopt;
     }
-    auto bytes = ReadFile(info.filePath());
+    // Whatever a link in media/ leads to is built into the bank and handed to
+    // every user of it: only files that really lie in media/ may go in.
+    const QString target = info.canonicalFilePath();
+    if (m_mediaRoot.isEmpty() || !target.startsWith(m_mediaRoot + QLatin1Char('/'))) {
+        problems.append({where, column, QStringLiteral("%1 is a link to %2, outside %3/; only files inside %3/ go into a bank")
+                                            .arg(relative, QDir::toNativeSeparators(target), SourceFormat::MediaFolder)});
+        return std::nullopt;
+    }
+    const QFileInfo file(target);
+    if (!file.isFile()) {
+        problems.append({where, column, QStringLiteral("%1 is not a regular file").arg(relative)});
+        return std::nullopt;
+    }
+    if (file.size() > kMaxMediaBytes) {
+        problems.append({where, column, QStringLiteral("%1 is %2 bytes; a bank holds at most %3 bytes in one field")
+                                            .arg(relative).arg(file.size()).arg(kMaxMediaBytes)});
+        return std::nullopt;
+    }
+    auto bytes = ReadFile(target);
     if (!bytes)
         problems.append({where, column, QStringLiteral("%1 cannot be read").arg(relative)});
     return bytes;

@@ -68,10 +68,25 @@ QString NameColumnFor(const QString& blobColumn) {
 SourceWriter::SourceWriter(const QString& folder) : m_folder(folder) {}
 
 void SourceWriter::Save(const QString& relative, const QByteArray& bytes) {
-    QSaveFile file(m_folder.filePath(relative));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw ToolError(QStringLiteral("%1: cannot write (%2)")
-                            .arg(QDir::toNativeSeparators(m_folder.filePath(relative)), file.errorString()));
+    const QString path = m_folder.filePath(relative);
+    QSaveFile file(path);
+    // Each step is checked on its own: on a full disk Qt can report a commit
+    // as done after a write that never reached the disk, and the user's file
+    // would be replaced by an empty one. Cancelled, the old file stays whole.
+    bool written = file.open(QIODevice::WriteOnly);
+    // A short write is no error to Qt; writing on brings out the reason.
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const qint64 count = file.write(bytes.constData() + done, bytes.size() - done);
+        written = count > 0;
+        done += qMax<qint64>(count, 0);
+    }
+    written = written && file.flush();
+    QString why = file.errorString();
+    if (!written)
+        file.cancelWriting();
+    if (!file.commit() || !written)
+        throw ToolError(QStringLiteral("%1: cannot write (%2); the file is left as it was")
+                            .arg(QDir::toNativeSeparators(path), written ? file.errorString() : why));
 }
 
 QString SourceWriter::SaveMedia(const QString& base, const QString& suffix, const QByteArray& bytes) {
