@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <QtTest>
 
 class TestPracticeFlow : public QObject {
@@ -26,9 +27,12 @@ class TestPracticeFlow : public QObject {
     // Inside the practice window: answer the question on display with `button`
     // (0 = leave it), move on, then end with "确定".
     void PractiseAndConfirm(QList<int> buttons, QStringList* shownNumbers = nullptr) {
-        ModalDriver::OnNextModal([this, buttons, shownNumbers](QWidget* modal) {
+        QWidget* starter = QApplication::activeModalWidget();
+        ModalDriver::OnNextModal([this, buttons, shownNumbers, starter](QWidget* modal) {
             auto* practice = qobject_cast<TForm2*>(modal);
             QVERIFY(practice);
+            // Above the window that opened it, not merely above the main window.
+            QCOMPARE(practice->windowHandle()->transientParent(), starter->windowHandle());
             if (shownNumbers)
                 *shownNumbers << practice->View->题号->text();
             for (int button : buttons) {
@@ -107,6 +111,7 @@ private slots:
         m_program->main->分类练习->click();
         QCOMPARE(ErrorNum("Q3"), 1);
         QCOMPARE(m_bank->Scalar("select count(*) from VerInfo").toInt(), 1);
+        QCOMPARE(m_bank->Scalar("select Name from VerInfo").toString(), QString("火灾预防"));
         QCOMPARE(m_bank->Scalar("select Ver from VerInfo").toInt(), 1);
     }
 
