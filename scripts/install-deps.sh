@@ -10,7 +10,9 @@ packages=(
   libsqlcipher-dev        # the encrypted SQLite the bank is stored in
   sqlcipher               # the stock shell, used by the interoperability tests
   fonts-noto-cjk          # Chinese texts where the system has no 幼圆
-  xvfb xauth              # a virtual display for screenshots
+  xvfb xauth              # a virtual display for screenshots and the desktop test
+  openbox                 # the desktop test: a window manager that frames and stacks the windows
+  xdotool x11-utils       # the desktop test: mouse and keys, window geometry and stacking
 )
 
 missing=()

@@ -102,10 +102,11 @@ class TestExamWindow : public QObject {
     // Hands in (by `handIn`) and answers the result window; returns its texts.
     QStringList HandIn(TForm6& exam, Choice choice, const std::function<void()>& handIn = {}) {
         QStringList texts;
+        QWindow* owner = nullptr;
         ModalDriver::OnNextModal([&](QWidget* modal) {
             auto* result = qobject_cast<TForm7*>(modal);
             QVERIFY(result);
-            QCOMPARE(result->windowHandle()->transientParent(), exam.windowHandle());  // over the exam
+            owner = result->windowHandle()->transientParent();
             m_boxesWhileResultOpen = m_messages->Log();
             m_gradeColour = result->及格->palette().color(QPalette::WindowText);
             for (QLabel* label : {result->总题数, result->答对数, result->得分, result->及格, result->及格说明, result->信息})
@@ -121,6 +122,7 @@ class TestExamWindow : public QObject {
             handIn();
         else
             exam.交卷->click();
+        [&] { QCOMPARE(owner, exam.windowHandle()); }();  // the result stood over the exam
         return texts;
     }
     QList<qint64> ErrorNums(const QStringList& ids) {

@@ -90,15 +90,17 @@ class TestPractice : public QObject {
     // Ends the practice, answering the result window with "确定" or "返回".
     QStringList End(bool confirm) {
         QStringList texts;
+        QWindow* owner = nullptr;
         ModalDriver::OnNextModal([&](QWidget* modal) {
             auto* result = qobject_cast<TForm10*>(modal);
             QVERIFY(result);
-            QCOMPARE(result->windowHandle()->transientParent(), m_form->windowHandle());  // over the practice
+            owner = result->windowHandle()->transientParent();
             m_boxesWhileResultOpen = m_messages->Log();
             texts << result->信息->text() << result->结果->text();
             (confirm ? result->确定 : result->返回)->click();
         });
         m_form->结束Click();
+        [&] { QCOMPARE(owner, m_form->windowHandle()); }();  // the result stood over the practice
         return texts;
     }
 

@@ -31,8 +31,6 @@ class TestPracticeFlow : public QObject {
         ModalDriver::OnNextModal([this, buttons, shownNumbers, starter](QWidget* modal) {
             auto* practice = qobject_cast<TForm2*>(modal);
             QVERIFY(practice);
-            // Above the window that opened it, not merely above the main window.
-            QCOMPARE(practice->windowHandle()->transientParent(), starter->windowHandle());
             if (shownNumbers)
                 *shownNumbers << practice->View->题号->text();
             for (int button : buttons) {
@@ -46,6 +44,8 @@ class TestPracticeFlow : public QObject {
                 form->确定->click();
             });
             practice->结束->click();
+            // It stood above the window that opened it, not merely above the main window.
+            QCOMPARE(practice->windowHandle()->transientParent(), starter->windowHandle());
         });
     }
 
