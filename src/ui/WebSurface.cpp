@@ -1,5 +1,6 @@
 #include "WebSurface.h"
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QWidget>
@@ -10,11 +11,17 @@ namespace {
 
 constexpr char kStandInName[] = "WebSurfaceStandIn";
 
-// Asked once: whether this platform makes OpenGL contexts at all.
+// Asked once: whether windows on this platform can hold an OpenGL widget.
+// Qt composes such windows through the GPU only on the desktop platforms; on
+// the others (offscreen, minimal, ...) an OpenGL widget brings the program
+// down even where an OpenGL context can be made, and web views draw without one.
 bool PlatformHasOpenGL() {
     static const bool hasOpenGL = [] {
+        const QString platform = QGuiApplication::platformName();
+        const bool desktop = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")) ||
+                             platform == QLatin1String("windows") || platform == QLatin1String("cocoa");
         QOpenGLContext context;
-        return context.create();
+        return desktop && context.create();
     }();
     return hasOpenGL;
 }
