@@ -212,6 +212,7 @@ private slots:
         QVERIFY(m_desktop.Click("TForm10", "确定"));
         QVERIFY(m_desktop.WaitForWindow("TForm2", false));
         QVERIFY(m_desktop.WaitForWindow("TForm3", false));
+        QVERIFY(DesktopSession::WaitFor([this] { return Active("TForm1"); }));  // back with the keys
         QCOMPARE(m_bank->Scalar("select Ver from VerInfo where Name='消防安全'").toInt(), 4);
         QCOMPARE(m_bank->Scalar("select group_concat(ErrorTitle, '') from BankTestlib").toString(), QString("NNN"));
     }

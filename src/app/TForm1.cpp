@@ -186,13 +186,17 @@ void TForm1::ShowBankContents() {
 // The list windows report their own failures; a modal showing cannot fail to
 // start here, so there is nothing left to report.
 void TForm1::试题练习Click() {
-    if (Windows)
-        Windows->Form3->exec();
+    if (!Windows)
+        return;
+    Windows->Form3->exec();
+    TakeBackKeys();
 }
 
 void TForm1::分类练习Click() {
-    if (Windows)
-        Windows->Form4->exec();
+    if (!Windows)
+        return;
+    Windows->Form4->exec();
+    TakeBackKeys();
 }
 
 void TForm1::模拟考试Click() {
@@ -221,21 +225,37 @@ void TForm1::模拟考试Click() {
     }
     exam.SetExamSeconds(FQuesNumInfo.ExamTime);
     Windows->Form8->exec();
+    if (!exam.isVisible())
+        TakeBackKeys();  // a started exam has them
 }
 
 void TForm1::错题练习1Click() {
-    if (Windows)
-        Windows->Form9->exec();
+    if (!Windows)
+        return;
+    Windows->Form9->exec();
+    TakeBackKeys();
 }
 
 void TForm1::相关法规Click() {
-    if (Windows)
-        Windows->Form11->exec();
+    if (!Windows)
+        return;
+    Windows->Form11->exec();
+    TakeBackKeys();
 }
 
 void TForm1::软件说明Click() {
-    if (Windows)
-        Windows->Form12->exec();
+    if (!Windows)
+        return;
+    Windows->Form12->exec();
+    TakeBackKeys();
+}
+
+// When a modal window and the one under it close together (a practice and
+// its bank list), the window manager may leave no window with the keys: the
+// main window takes them back, as the window the user returns to.
+void TForm1::TakeBackKeys() {
+    if (isVisible())
+        activateWindow();
 }
 
 void TForm1::退出软件Click() { close(); }

@@ -58,6 +58,7 @@ private:
     void 软件说明Click();
     void 退出软件Click();
     void EndProgram();
+    void TakeBackKeys();
     void Timer1Timer();
 
     bool m_shownOnce = false;
