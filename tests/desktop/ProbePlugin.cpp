@@ -134,10 +134,10 @@ class ProbePlugin : public QGenericPlugin {
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "qexamprobe.json")
 
 public:
-    QObject* create(const QString& key, const QString& specification) override {
-        if (key.compare(QLatin1String("qexamprobe"), Qt::CaseInsensitive) != 0 || specification.isEmpty())
+    QObject* create(const QString& key, const QString& socketPath) override {
+        if (key.compare(QLatin1String("qexamprobe"), Qt::CaseInsensitive) != 0 || socketPath.isEmpty())
             return nullptr;
-        return new Probe(specification);
+        return new Probe(socketPath);
     }
 };
 
