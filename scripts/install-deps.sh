@@ -11,7 +11,9 @@ packages=(
   zlib1g-dev              # movie headers, inflated a few kilobytes at a time
   sqlcipher               # the stock shell, used by the interoperability tests
   fonts-noto-cjk          # Chinese texts where the system has no 幼圆
-  xvfb xauth              # a virtual display for screenshots
+  xvfb xauth              # a virtual display for screenshots and the desktop test
+  openbox                 # the desktop test: a window manager that frames and stacks the windows
+  xdotool x11-utils       # the desktop test: mouse and keys, window geometry and stacking
   dpkg-dev file           # cpack -G DEB: dependencies computed by dpkg-shlibdeps
   lintian                 # the package's own test of itself
   appstream desktop-file-utils  # validate the AppStream metadata and the menu entry

@@ -279,13 +279,13 @@ private slots:
         QCOMPARE(ErrorNums(4), (QList<qint64>{2, 0, 2, 2}));
     }
 
-    // The write of Q4 fails: nothing of the hand-in stays, the tallies stop at
-    // Q4 (counted wrong before its write), and a later hand-in writes it all.
+    // The write of Q4 fails: nothing of the hand-in stays, the tallies still
+    // come from the whole paper, and a later hand-in writes it all.
     void failingRowRollsBack_data() {
         QTest::addColumn<QString>("fourth");
         QTest::addColumn<QList<int>>("tallies");  // wrong, unanswered, right, score
-        QTest::newRow("failing wrong question") << "B" << QList<int>{2, 1, 3, 1};
-        QTest::newRow("failing right question") << "A" << QList<int>{1, 1, 4, 1};
+        QTest::newRow("failing wrong question") << "B" << QList<int>{2, 1, 3, 3};
+        QTest::newRow("failing right question") << "A" << QList<int>{1, 1, 4, 4};
     }
     void failingRowRollsBack() {
         QFETCH(QString, fourth);
@@ -298,6 +298,7 @@ private slots:
         ExamMarks marks;
         const ExamScore score = marks.ScoreExam(*m_module, list);
         QVERIFY(!score.written);
+        QCOMPARE(score.failure, QString("refused"));
         QCOMPARE((QList<int>{score.wrong, score.unanswered, score.Right(), int(score.score)}), tallies);
         QCOMPARE(ErrorNums(6), (QList<qint64>{0, 0, 0, 0, 0, 0}));
         QCOMPARE(ErrorTitles(), QString(",,,,,,,,,"));

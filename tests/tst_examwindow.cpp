@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -95,12 +96,19 @@ class TestExamWindow : public QObject {
     QList<int> Selected(TForm6& exam) { return {exam.题卡表->currentRow(), exam.题卡表->currentColumn()}; }
     QString Title(TForm6& exam) { return exam.View->TitleCaption->text(); }
 
+    // Seen in the result window by HandIn.
+    QStringList m_boxesWhileResultOpen;
+    QColor m_gradeColour;
     // Hands in (by `handIn`) and answers the result window; returns its texts.
     QStringList HandIn(TForm6& exam, Choice choice, const std::function<void()>& handIn = {}) {
         QStringList texts;
+        QWindow* owner = nullptr;
         ModalDriver::OnNextModal([&](QWidget* modal) {
             auto* result = qobject_cast<TForm7*>(modal);
             QVERIFY(result);
+            owner = result->windowHandle()->transientParent();
+            m_boxesWhileResultOpen = m_messages->Log();
+            m_gradeColour = result->及格->palette().color(QPalette::WindowText);
             for (QLabel* label : {result->总题数, result->答对数, result->得分, result->及格, result->及格说明, result->信息})
                 texts << label->text();
             if (choice == Choice::Review)
@@ -114,6 +122,7 @@ class TestExamWindow : public QObject {
             handIn();
         else
             exam.交卷->click();
+        [&] { QCOMPARE(owner, exam.windowHandle()); }();  // the result stood over the exam
         return texts;
     }
     QList<qint64> ErrorNums(const QStringList& ids) {
@@ -145,6 +154,7 @@ private slots:
         m_exam->SetResultWindow(m_result.get());
     }
     void cleanup() {
+        const QStringList missed = ModalDriver::Finish();
         if (m_exam->isVisible()) {
             m_exam->Engine.FExamOver = true;
             m_exam->close();
@@ -157,13 +167,16 @@ private slots:
         m_module.reset();
         m_bank.reset();
         QVERIFY2(ModalDriver::VisibleTopLevels().isEmpty(), qPrintable(ModalDriver::VisibleTopLevels().join(',')));
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(',')));
     }
 
     void layoutFollowsTheWorkArea() {
         TForm6& exam = StartSingles(100);
         const QRect area = exam.screen()->availableGeometry();
-        QCOMPARE(exam.frameGeometry(), area);
-        QCOMPARE(exam.minimumSize(), exam.maximumSize());
+        QTRY_COMPARE(exam.frameGeometry(), area);
+        QVERIFY(exam.isMaximized());
+        QVERIFY(!(exam.windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint)));
+        QCOMPARE(exam.计时->interval(), 1000);
         QCOMPARE(exam.windowTitle(), QString("模拟考试"));
         QCOMPARE(exam.显示版->height(), qRound(0.68 * area.height()));
         QCOMPARE(exam.操作板->geometry(), QRect(0, exam.显示版->height(), exam.width(), 96));
@@ -270,8 +283,11 @@ private slots:
         QVERIFY(!exam.View->答题[0]->isChecked());
         Key(Qt::Key_1);
         QCOMPARE(exam.View->当前答案->text(), QString("您选择的答案:B"));
+        exam.IsZD->setChecked(true);
         Key(Qt::Key_Return, Qt::NoModifier);  // 提交 is disabled on single choice
+        exam.IsZD->setChecked(false);
         QCOMPARE(exam.Questions().FCurrentIndex, 0);
+        QCOMPARE(exam.View->当前答案->text(), QString("您选择的答案:B"));
         Key(Qt::Key_6);
         QCOMPARE(exam.Questions().FCurrentIndex, 1);
         Key(Qt::Key_0);
@@ -299,9 +315,11 @@ private slots:
     void closingIsRefusedDuringTheExam() {
         TForm6& exam = StartSingles(2);
         exam.close();
+        QCOMPARE(m_messages->Log(), QStringList{"I:请按交卷来结束本次考试！"});
+        Key(Qt::Key_Escape, Qt::NoModifier);  // not one of the exam's keys: nothing
         QTest::keyClick(&exam, Qt::Key_Escape);
         QVERIFY(exam.isVisible());
-        QCOMPARE(m_messages->Log(), (QStringList{"I:请按交卷来结束本次考试！", "I:请按交卷来结束本次考试！"}));
+        QCOMPARE(m_messages->Log(), QStringList{"I:请按交卷来结束本次考试！"});
     }
 
     // 10 questions worth 10: 7 right, 2 wrong, 1 unanswered. A second exam on
@@ -318,6 +336,7 @@ private slots:
         }
         QStringList texts = HandIn(exam, Choice::Exit);
         QCOMPARE(texts, (QStringList{"10题", "7题", "70分", "合格", "注:恭喜", "再接再厉"}));
+        QCOMPARE(m_gradeColour, QColor(0, 128, 0));
         QCOMPARE(exam.时间->text(), QString("得分:70"));
         QVERIFY(!exam.isVisible() && !exam.计时->isActive());
         QCOMPARE(ErrorNums({"Q1", "Q2", "Q7", "Q8", "Q9", "Q10"}), (QList<qint64>{0, 0, 0, 1, 3, 2}));
@@ -332,8 +351,38 @@ private slots:
         exam.View->答题[0]->click();  // auto-advance
         exam.View->答题[0]->click();
         texts = HandIn(exam, Choice::Exit);
-        QCOMPARE(texts, (QStringList{"2题", "2题", "100分", "合格", "注:恭喜", "再接再厉"}));
+        // No band holds 100: no grade, rather than the last exam's.
+        QCOMPARE(texts, (QStringList{"2题", "2题", "100分", "", "", ""}));
         exam.IsZD->setChecked(false);
+    }
+
+    // Each exam writes its own marks, also the second in the same run.
+    void secondExamWritesItsMarks() {
+        for (int round = 1; round <= 2; ++round) {
+            TForm6& exam = StartSingles(2);
+            exam.View->答题[1]->click();
+            HandIn(exam, Choice::Exit);
+            QCOMPARE(ErrorNums({"Q1", "Q2"}), (QList<qint64>{round, 0}));
+        }
+    }
+
+    // A hand-in whose marks cannot be written still scores every answer; the
+    // failure is told over the result and nothing of the batch is written.
+    void failedMarksWriteKeepsTheScore() {
+        AddBands();
+        m_bank->Exec("update BankTestlib set ErrorNum=2 where TitleID='Q1'");
+        m_bank->Exec("create trigger refuse before update on BankTestlib when new.TitleID = 'Q7' "
+                     "begin select raise(abort, '磁盘已满'); end");
+        TForm6& exam = StartSingles(8, 10);
+        for (int button : {0, 0, 0, 0, 0, 0, 1, -1}) {
+            if (button >= 0)
+                exam.View->答题[button]->click();
+            exam.下一题->click();
+        }
+        QCOMPARE(HandIn(exam, Choice::Exit), (QStringList{"8题", "6题", "60分", "合格", "注:恭喜", "再接再厉"}));
+        QCOMPARE(m_boxesWhileResultOpen, QStringList{"W:保存错题标记失败，原因：磁盘已满"});
+        QCOMPARE(ErrorNums({"Q1", "Q7"}), (QList<qint64>{2, 0}));
+        QCOMPARE(m_bank->Scalar("select count(*) from BankTestlib where ErrorTitle<>''").toInt(), 0);
     }
 
     void timeOutHandsInTheAnswerOnDisplay() {
@@ -350,6 +399,7 @@ private slots:
             seen << exam.时间->text();
         });
         QCOMPARE(texts.mid(0, 3), (QStringList{"2题", "1题", "1分"}));
+        QCOMPARE(seen, QStringList{"得分:1"});  // the hand-in ran within the last tick
         QCOMPARE(m_bank->Scalar("select ErrorTitle from BankTestlib where TitleID='Q1'").toString(), QString("N"));
         QVERIFY(!exam.计时->isActive());
     }
@@ -368,6 +418,7 @@ private slots:
         exam.View->答题[2]->click();
         const QStringList first = HandIn(exam, Choice::Review);
         QCOMPARE(first.mid(0, 4), (QStringList{"4题", "1题", "1分", "不及格"}));
+        QCOMPARE(m_gradeColour, QColor(255, 0, 0));
         QVERIFY(exam.isVisible());
         QVERIFY(exam.Engine.FExamOver);
         QVERIFY(exam.View->标准答案->isVisible());
@@ -525,6 +576,34 @@ private slots:
         QVERIFY(!modals.appeared);
         QVERIFY(!m_program->windows->Form6->isVisible());
         QCOMPARE(m_program->messages->Log(), QStringList{"W:加载随机题库失败,原因：没有题库！"});
+    }
+
+    // 退出软件 while an exam runs ends the program: every window goes, the
+    // exam's close refusal is not asked, and the exam writes no marks.
+    void quittingDuringAnExam() {
+        m_bank->Insert("TitleTypeValue", {{"RadioNum", "2"}, {"MultiSelectNum", "0"}, {"JudgeNum", "0"},
+                                          {"ExamTime", 60}});
+        ModalDriver::OnNextModal([](QWidget* modal) { qobject_cast<TForm8*>(modal)->sBitBtn1->click(); });
+        m_program->main->模拟考试->click();
+        TForm6& exam = *m_program->windows->Form6;
+        QVERIFY(exam.isVisible());
+        exam.View->答题[1]->click();
+        exam.下一题->click();
+        m_program->main->show();
+        QTimer::singleShot(0, m_program->main.get(), [this] { m_program->main->退出软件->click(); });
+        // Should the program not end, the loop is left after a while all the same.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(5000);
+        QCOMPARE(QApplication::exec(), 0);
+        // The main window closing also asked the application to quit; a real
+        // program is gone by now, the test goes on without that request.
+        QCoreApplication::removePostedEvents(qApp, QEvent::Quit);
+        QVERIFY(m_program->messages->shown.isEmpty());
+        QVERIFY2(ModalDriver::VisibleTopLevels().isEmpty(), qPrintable(ModalDriver::VisibleTopLevels().join(',')));
+        QCOMPARE(m_bank->Scalar("select sum(ErrorNum) from BankTestlib").toInt(), 5);  // as before the exam
+        exam.Engine.FExamOver = true;  // for the next test's windows
     }
 
     // Main window, notice, an exam answered by keypad and card beside the

@@ -821,12 +821,12 @@ private slots:
             bank.Insert("dfInfo", {{"MinDF", 0}, {"MaxDF", 60}, {"Titles", "乙"}, {"Msg", "二"}, {"LenMsg", "B"}});
         }) << Seen{{"exam.result", "3题|1题|55分|甲|注:一|A"}};
 
-        // A score in no band leaves the grade as the window had it.
+        // A score in no band shows no grade, never a stale or a default one.
         QTest::newRow("score bands leave a gap") << Damage([](BankFixture& bank) {
             bank.Exec("delete from dfInfo");
             bank.Insert("dfInfo", {{"MinDF", 0}, {"MaxDF", 50}, {"Titles", "乙"}, {"Msg", "二"}, {"LenMsg", "B"}});
             bank.Insert("dfInfo", {{"MinDF", 60}, {"MaxDF", 100}, {"Titles", "甲"}, {"Msg", "一"}, {"LenMsg", "A"}});
-        }) << Seen{{"exam.result", "3题|1题|55分|及格||"}};
+        }) << Seen{{"exam.result", "3题|1题|55分|||"}};
     }
     void damagedBank() {
         QFETCH(Damage, damage);

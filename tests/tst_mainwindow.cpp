@@ -33,7 +33,9 @@ class TestMainWindow : public QObject {
 
 private slots:
     void cleanup() {
+        const QStringList missed = ModalDriver::Finish();
         dm = nullptr;
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(',')));
         QVERIFY2(ModalDriver::VisibleTopLevels().isEmpty(), qPrintable(ModalDriver::VisibleTopLevels().join(',')));
     }
 
@@ -126,6 +128,11 @@ private slots:
         QTest::newRow("information") << 1 << int(QMessageBox::Information) << QStringList{"确定"} << "确定" << false;
         QTest::newRow("question yes") << 2 << int(QMessageBox::Question) << QStringList{"是", "否"} << "是" << true;
         QTest::newRow("question no") << 2 << int(QMessageBox::Question) << QStringList{"是", "否"} << "否" << false;
+        // Keys: Enter takes the default, Escape the way out.
+        QTest::newRow("question, Enter") << 2 << int(QMessageBox::Question) << QStringList{"是", "否"} << "Enter" << true;
+        QTest::newRow("question, Escape") << 2 << int(QMessageBox::Question) << QStringList{"是", "否"} << "Escape"
+                                          << false;
+        QTest::newRow("warning, Enter") << 0 << int(QMessageBox::Warning) << QStringList{"确定"} << "Enter" << false;
     }
     void realMessageBoxes() {
         QFETCH(int, kind);
@@ -149,6 +156,10 @@ private slots:
                 if (button->text() == press)
                     target = button;
             }
+            if (press == "Enter" || press == "Escape") {
+                QTest::keyClick(box, press == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
+                return;
+            }
             QVERIFY(target);
             target->click();
         });
@@ -171,6 +182,12 @@ private slots:
 
     void controlsAreNamedAndReachable() {
         TForm1 form;
+        // The main window is a frame named by its caption, not a filler.
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+        QVERIFY(window);
+        QCOMPARE(window->role(), QAccessible::Window);
+        form.setWindowTitle("安全生产考试系统");
+        QCOMPARE(window->text(QAccessible::Name), QString("安全生产考试系统"));
         QCOMPARE(form.size(), QSize(894, 572));
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         const QStringList buttons{"试题练习", "分类练习", "模拟考试", "错题练习1", "相关法规", "软件说明", "退出软件"};

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QWindow>
 #include <QtTest>
 #include <memory>
 
@@ -58,6 +59,8 @@ class TestMediaViewer : public QObject {
 
 private slots:
     void cleanup() {
+        const QStringList missed = ModalDriver::Finish();
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(',')));
         QVERIFY2(ModalDriver::VisibleTopLevels().isEmpty(), qPrintable(ModalDriver::VisibleTopLevels().join(',')));
     }
 
@@ -138,6 +141,30 @@ private slots:
         QVERIFY(!f.form.图片->isVisibleTo(&f.form));
         QCOMPARE(f.viewer->log, QStringList());
         QCOMPARE(f.exam.log, QStringList());
+    }
+
+    // The viewer belongs to the window that opened it, so the window manager
+    // keeps that window, not the main window, right under it.
+    void opensAboveItsOpener_data() {
+        QTest::addColumn<int>("caller");
+        QTest::addColumn<bool>("movie");
+        QTest::newRow("practice, picture") << 0 << false;
+        QTest::newRow("exam, movie") << 1 << true;
+    }
+    void opensAboveItsOpener() {
+        QFETCH(int, caller);
+        QFETCH(bool, movie);
+        ViewerFixture f;
+        FakeMoviePlayer& opener = caller == 0 ? f.practice : f.exam;
+        opener.show();
+        QWindow* owner = nullptr;
+        WhileOpen([&](TForm13* form) { owner = form->windowHandle()->transientParent(); });
+        if (movie)
+            f.form.ShowMovie(caller);
+        else
+            f.form.ShowPicture(caller, Picture(Qt::red));
+        opener.hide();
+        QCOMPARE(owner, opener.windowHandle());
     }
 
     // Buttons are pressed in order, with the movies three frames further on

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -61,6 +62,19 @@ class TestPractice : public QObject {
         return *m_form;
     }
     QPushButton* Button(int i) { return m_form->View->答题[i - 1]; }
+    QString Pressed() {
+        QString letters;
+        for (int i = 1; i <= 4; ++i)
+            if (Button(i)->isChecked())
+                letters += Button(i)->text();
+        return letters;
+    }
+    QStringList StoredAnswers() {
+        QStringList answers;
+        for (const AAskInfo& record : m_form->Questions().FQuestions)
+            answers << record.AskAnswer;
+        return answers;
+    }
     QString Verdict() { return m_form->View->答题结果->text(); }
     QString Counters() {
         return QStringList{m_form->总题数->text(), m_form->已答题数->text(), m_form->未答题数->text(),
@@ -71,16 +85,22 @@ class TestPractice : public QObject {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus && focus->window() == m_form.get() ? focus : m_form.get(), Qt::Key(key), modifiers);
     }
+    // The message boxes shown by the time the result window was answered.
+    QStringList m_boxesWhileResultOpen;
     // Ends the practice, answering the result window with "确定" or "返回".
     QStringList End(bool confirm) {
         QStringList texts;
+        QWindow* owner = nullptr;
         ModalDriver::OnNextModal([&](QWidget* modal) {
             auto* result = qobject_cast<TForm10*>(modal);
             QVERIFY(result);
+            owner = result->windowHandle()->transientParent();
+            m_boxesWhileResultOpen = m_messages->Log();
             texts << result->信息->text() << result->结果->text();
             (confirm ? result->确定 : result->返回)->click();
         });
         m_form->结束Click();
+        [&] { QCOMPARE(owner, m_form->windowHandle()); }();  // the result stood over the practice
         return texts;
     }
 
@@ -100,6 +120,7 @@ private slots:
         m_form->SetResultWindow(m_result.get());
     }
     void cleanup() {
+        const QStringList missed = ModalDriver::Finish();
         if (m_form->isVisible()) {
             m_form->FCanClose = true;
             m_form->close();
@@ -112,6 +133,7 @@ private slots:
         m_module.reset();
         m_bank.reset();
         QVERIFY(ModalDriver::VisibleTopLevels().isEmpty());
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(',')));
     }
 
     void singleChoiceToggles() {
@@ -150,6 +172,58 @@ private slots:
         m_form->提交Click();
         QCOMPARE(Verdict(), verdict);
         QCOMPARE(m_form->View->当前答案->text(), QString("您选择的答案:ACD"));
+    }
+
+    // Enter only ever checks through an enabled 提交: it presses no answer
+    // button, on this question or, after an automatic move, on the next.
+    void enterOnlyChecksThroughSubmit_data() {
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<bool>("autoAdvance");
+        QTest::addColumn<int>("enters");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QStringList>("stored");  // once the question on display is left
+        QTest::addColumn<QString>("counters");
+        QTest::newRow("single choice, nothing pressed")
+            << QStringList{"单选", "单选"} << QStringList{"A", "A"} << QList<int>{} << false << 2 << 0 << ""
+            << "您未答题!" << QStringList{"", ""} << "2 0 2 0 0";
+        QTest::newRow("single choice, answered")
+            << QStringList{"判断", "单选"} << QStringList{"对", "A"} << QList<int>{2} << true << 1 << 0 << "错"
+            << "您答错了！" << QStringList{"错", ""} << "2 1 1 0 1";
+        QTest::newRow("multiple choice checks once")
+            << QStringList{"多选", "单选"} << QStringList{"AC", "A"} << QList<int>{2, 3, 4} << false << 2 << 0
+            << "BCD" << "您答错了！" << QStringList{"BCD", ""} << "2 1 1 0 1";
+        QTest::newRow("auto-advance leaves the next question alone")
+            << QStringList{"多选", "单选"} << QStringList{"AC", "A"} << QList<int>{1, 3} << true << 2 << 1 << ""
+            << "您答对了！" << QStringList{"AC", ""} << "2 1 1 1 0";
+    }
+    void enterOnlyChecksThroughSubmit() {
+        QFETCH(QStringList, types);
+        QFETCH(QStringList, rights);
+        QFETCH(QList<int>, clicks);
+        QFETCH(bool, autoAdvance);
+        QFETCH(int, enters);
+        QFETCH(int, index);
+        QFETCH(QString, pressed);
+        QFETCH(QString, verdict);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, counters);
+        Start(types, rights);
+        m_form->IsDD->setChecked(autoAdvance);
+        for (int button : clicks)
+            Button(button)->click();
+        for (int i = 0; i < enters; ++i)
+            Key(Qt::Key_Return);
+        m_form->IsDD->setChecked(false);
+        QCOMPARE(m_form->Questions().FCurrentIndex, index);
+        QCOMPARE(Pressed(), pressed);
+        QCOMPARE(Verdict(), verdict);
+        m_form->下一题Click();
+        QCOMPARE(StoredAnswers(), stored);
+        QCOMPARE(Counters(), counters);
     }
 
     void trueFalseAndStandardAnswer() {
@@ -217,17 +291,24 @@ private slots:
         QCOMPARE(m_form->Questions().FCurrentIndex, 0);
     }
 
+    // A jump stores the answer on display first, as moving on does; a number
+    // outside the list jumps nowhere and stores nothing.
     void typedNumber_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("index");
-        QTest::newRow("valid") << "7" << 6;
-        QTest::newRow("empty") << "" << 2;
-        QTest::newRow("zero") << "0" << 2;
-        QTest::newRow("beyond the list") << "99" << 2;
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("counters");
+        QTest::newRow("valid") << "7" << 6 << "A" << "10 1 9 1 0";
+        QTest::newRow("the same question") << "3" << 2 << "A" << "10 1 9 1 0";
+        QTest::newRow("empty") << "" << 2 << "" << "10 0 10 0 0";
+        QTest::newRow("zero") << "0" << 2 << "" << "10 0 10 0 0";
+        QTest::newRow("beyond the list") << "99" << 2 << "" << "10 0 10 0 0";
     }
     void typedNumber() {
         QFETCH(QString, typed);
         QFETCH(int, index);
+        QFETCH(QString, stored);
+        QFETCH(QString, counters);
         QStringList types, rights;
         for (int i = 0; i < 10; ++i) {
             types << "单选";
@@ -242,8 +323,24 @@ private slots:
         Key(Qt::Key_Return);
         QVERIFY(m_form->更改题号->isHidden());
         QCOMPARE(m_form->Questions().FCurrentIndex, index);
-        QCOMPARE(m_form->Questions().At(2).AskAnswer, QString());  // a jump stores nothing
-        QCOMPARE(Counters(), QString("10 0 10 0 0"));
+        QCOMPARE(m_form->Questions().At(2).AskAnswer, stored);
+        QCOMPARE(Counters(), counters);
+        QVERIFY(index != 2 || Button(1)->isChecked());  // still on question 3, the answer shows
+    }
+
+    // A multiple-choice answer already checked right counts after an F3 jump.
+    void jumpKeepsCheckedMultipleChoice() {
+        Start({"多选", "单选", "单选"}, {"AC", "A", "A"});
+        Button(1)->click();
+        Button(3)->click();
+        Key(Qt::Key_Return);
+        QCOMPARE(Verdict(), QString("您答对了！"));
+        Key(Qt::Key_F3);
+        m_form->更改题号->setText("3");
+        Key(Qt::Key_Return);
+        QCOMPARE(m_form->Questions().FCurrentIndex, 2);
+        QCOMPARE(StoredAnswers(), (QStringList{"AC", "", ""}));
+        QCOMPARE(Counters(), QString("3 1 2 1 0"));
     }
 
     void keypad() {
@@ -288,9 +385,33 @@ private slots:
         Start({"单选"}, {"A"});
         m_form->close();
         QVERIFY(m_form->isVisible());
+        QCOMPARE(m_messages->Log(), QStringList{"I:请按“结束”来结束本次练习！"});
+        Key(Qt::Key_Escape);  // does nothing at all
         QTest::keyClick(m_form.get(), Qt::Key_Escape);
         QVERIFY(m_form->isVisible());
-        QCOMPARE(m_messages->Log(), (QStringList{"I:请按“结束”来结束本次练习！", "I:请按“结束”来结束本次练习！"}));
+        QCOMPARE(m_messages->Log(), QStringList{"I:请按“结束”来结束本次练习！"});
+    }
+
+    // The frame fills the work area, also with a title of one long unbroken
+    // run, which wraps rather than widening the window.
+    void fillsTheWorkArea_data() {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << "题目";
+        QTest::newRow("long address") << "https://example.com/" + QString(280, 'x');
+    }
+    void fillsTheWorkArea() {
+        QFETCH(QString, title);
+        m_form->Questions().Clear();
+        Start({"单选"}, {"A"});
+        m_form->Questions().At(0).AskTitle = title;
+        m_form->Questions().At(0).AskItem = title + "|乙";
+        m_form->hide();
+        m_form->show();
+        const QRect area = m_form->screen()->availableGeometry();
+        QTRY_COMPARE(m_form->frameGeometry(), area);
+        QVERIFY(m_form->isMaximized());
+        QVERIFY(m_form->View->TitleCaption->minimumSizeHint().width() < area.width() / 2);
+        QVERIFY(m_form->View->选项[0]->minimumSizeHint().width() < area.width() / 2);
     }
 
     // Marks: right resets, wrong adds one, unanswered and never-left write nothing.
@@ -308,23 +429,36 @@ private slots:
         m_form->上一题Click();
         m_form->答题Click(2);
         m_form->下一题Click();
-        m_form->答题Click(2);  // Q5 answered on screen, never left
+        m_form->答题Click(2);  // Q5 answered on screen, never left: 结束 stores it
         const QStringList texts = End(false);
-        QCOMPARE(texts, (QStringList{"还有2道题未答题，是否要结束本次练习？", "本次练习，总计5道题，答对1道题"}));
-        QCOMPARE(ErrorNums(*m_bank, 5), (QList<qint64>{0, 1, 0, 6, 0}));
+        QCOMPARE(texts, (QStringList{"还有1道题未答题，是否要结束本次练习？", "本次练习，总计5道题，答对1道题"}));
+        QCOMPARE(Counters(), QString("5 3 2 1 2"));
+        QCOMPARE(ErrorNums(*m_bank, 5), (QList<qint64>{0, 1, 0, 6, 1}));
         QCOMPARE(m_bank->Scalar("select group_concat(ErrorTitle, ',') from BankTestlib where rowid<=5").toString(),
-                 QString("N,Y,,Y,"));  // Q3 and Q5 keep their empty mark
-        // Going back and ending again writes nothing twice.
-        End(false);
-        QCOMPARE(ErrorNums(*m_bank, 5), (QList<qint64>{0, 1, 0, 6, 0}));
-        // A changed judgement is written: Q2 now right; Q5, left this time, wrong.
+                 QString("N,Y,,Y,Y"));  // Q3 keeps its empty mark
+        // Going back and ending again writes nothing twice and tells the same.
+        QCOMPARE(End(false), texts);
+        QCOMPARE(ErrorNums(*m_bank, 5), (QList<qint64>{0, 1, 0, 6, 1}));
+        // A changed judgement is written: Q2 now right.
         m_form->上一题Click();
         m_form->上一题Click();
         m_form->上一题Click();
         m_form->答题Click(1);
         m_form->下一题Click();
-        End(false);
+        QCOMPARE(End(false), (QStringList{"还有1道题未答题，是否要结束本次练习？", "本次练习，总计5道题，答对2道题"}));
         QCOMPARE(ErrorNums(*m_bank, 5), (QList<qint64>{0, 0, 0, 6, 1}));
+        QVERIFY(m_messages->shown.isEmpty());
+    }
+
+    // Each practice writes its own marks, also the second in the same run.
+    void secondPracticeWritesItsMarks() {
+        for (int practice = 1; practice <= 2; ++practice) {
+            Start({"单选", "单选"}, {"A", "A"});
+            m_form->答题Click(2);
+            m_form->下一题Click();
+            End(true);
+            QCOMPARE(ErrorNums(*m_bank, 2), (QList<qint64>{practice, 0}));
+        }
     }
 
     void marksRollBackTogether() {
@@ -336,13 +470,15 @@ private slots:
         m_form->答题Click(2);
         m_form->下一题Click();
         m_bank->Exec("create trigger refuse before update on BankTestlib when new.TitleID = 'Q3' "
-                     "begin select raise(abort, 'refused'); end");
-        End(false);
+                     "begin select raise(abort, '磁盘已满'); end");
+        // The result still counts every answer; the failure is told over it.
+        QCOMPARE(End(false), (QStringList{"还有0道题未答题，是否要结束本次练习？", "本次练习，总计3道题，答对0道题"}));
+        QCOMPARE(m_boxesWhileResultOpen, QStringList{"W:保存错题标记失败，原因：磁盘已满"});
         QCOMPARE(ErrorNums(*m_bank, 3), (QList<qint64>{0, 0, 0}));
         m_bank->Exec("drop trigger refuse");
         End(false);  // nothing was written, so the next end writes all three
         QCOMPARE(ErrorNums(*m_bank, 3), (QList<qint64>{1, 1, 1}));
-        QVERIFY(m_messages->shown.isEmpty());
+        QCOMPARE(m_messages->Log(), QStringList{"W:保存错题标记失败，原因：磁盘已满"});
     }
 
     void deleteMark_data() {
@@ -393,11 +529,14 @@ private slots:
         QCOMPARE(m_bank->Scalar("select count(*) from VerInfo").toInt(), 1);
 
         // A saved position beyond the list starts at the first question.
-        m_form->Questions().FCurrentIndex = 25;
-        m_form->Engine.FResume = true;
-        m_form->show();
-        QCOMPARE(m_form->Questions().FCurrentIndex, 0);
-        End(true);
+        for (int saved : {20, 25}) {
+            m_form->Questions().FCurrentIndex = saved;
+            m_form->Engine.FResume = true;
+            m_form->show();
+            QCOMPARE(m_form->Questions().FCurrentIndex, 0);
+            QCOMPARE(m_form->View->题号->text(), QString("1"));
+            End(true);
+        }
 
         // A review saves nothing.
         m_form->Engine.FReviewMode = true;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <QtTest>
 
 class TestPracticeFlow : public QObject {
@@ -26,7 +27,8 @@ class TestPracticeFlow : public QObject {
     // Inside the practice window: answer the question on display with `button`
     // (0 = leave it), move on, then end with "确定".
     void PractiseAndConfirm(QList<int> buttons, QStringList* shownNumbers = nullptr) {
-        ModalDriver::OnNextModal([this, buttons, shownNumbers](QWidget* modal) {
+        QWidget* starter = QApplication::activeModalWidget();
+        ModalDriver::OnNextModal([this, buttons, shownNumbers, starter](QWidget* modal) {
             auto* practice = qobject_cast<TForm2*>(modal);
             QVERIFY(practice);
             if (shownNumbers)
@@ -42,6 +44,8 @@ class TestPracticeFlow : public QObject {
                 form->确定->click();
             });
             practice->结束->click();
+            // It stood above the window that opened it, not merely above the main window.
+            QCOMPARE(practice->windowHandle()->transientParent(), starter->windowHandle());
         });
     }
 
@@ -107,6 +111,7 @@ private slots:
         m_program->main->分类练习->click();
         QCOMPARE(ErrorNum("Q3"), 1);
         QCOMPARE(m_bank->Scalar("select count(*) from VerInfo").toInt(), 1);
+        QCOMPARE(m_bank->Scalar("select Name from VerInfo").toString(), QString("火灾预防"));
         QCOMPARE(m_bank->Scalar("select Ver from VerInfo").toInt(), 1);
     }
 

@@ -8,6 +8,7 @@
 #include "ui/MediaFolder.h"
 #include "ui/MoviePlayer.h"
 #include "ui/QuestionView.h"
+#include "ui/Skin.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -355,6 +356,27 @@ private slots:
         QFile file(written);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("movie"));
+    }
+
+    // Under the program's skin a disabled 提交 reads grey, unlike an enabled
+    // one; the answer buttons keep their colours while enabled.
+    void disabledSubmitLooksDisabled() {
+        const QPalette saved = QApplication::palette();
+        Skin::Apply(*qApp);
+        QuestionList list;
+        list.FQuestions.push_back(Record("单选", "甲|乙"));
+        list.FinishLoad();
+        QuestionView view(Mode::Practice);
+        view.SetList(&list);
+        view.ShowQuestion(0);
+        QVERIFY(!view.提交->isEnabled());
+        const QPalette submit = view.提交->palette();
+        QCOMPARE(submit.color(QPalette::Disabled, QPalette::ButtonText), Skin::DisabledTextColor());
+        QVERIFY(submit.color(QPalette::Active, QPalette::ButtonText) != Skin::DisabledTextColor());
+        QCOMPARE(view.答题[0]->palette().color(QPalette::Active, QPalette::ButtonText), QuestionView::ReleasedColor());
+        QCOMPARE(view.答题[0]->palette().color(QPalette::Disabled, QPalette::ButtonText), Skin::DisabledTextColor());
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(saved);
     }
 };
 

@@ -108,9 +108,11 @@ class TestStarters : public QObject {
 
 private slots:
     void cleanup() {
+        const QStringList missed = ModalDriver::Finish();
         dm = nullptr;
         m_module.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(',')));
         QVERIFY2(ModalDriver::VisibleTopLevels().isEmpty(), qPrintable(ModalDriver::VisibleTopLevels().join(',')));
     }
 

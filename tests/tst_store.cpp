@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QtTest>
+#include <future>
 
 namespace {
 QuestionRow Question(const QString& id, qint64 errors = 0) {
@@ -188,6 +189,31 @@ private slots:
         QCOMPARE(module->Qry.FieldByName("Ver").AsInteger(), 7);
     }
 
+    // Another program in the middle of its own write: the batch waits for it
+    // (within the busy timeout) rather than failing. A transaction that read
+    // before asking to write could not wait: SQLite refuses it at once.
+    void batchWaitsForAnotherWriter() {
+        BankFixture bank;
+        for (int i = 1; i <= 3; ++i)
+            bank.AddQuestion(Question(QString("Q%1").arg(i)));
+        auto module = bank.Open();
+        bank.Exec("begin immediate");
+        bank.Exec("update BankTestlib set ErrorNum = 5 where TitleID = 'Q3'");
+        auto batch = std::async(std::launch::async, [&module] {
+            try {
+                module->UpdateInTransaction(Marks({"Q1", "Q2"}, 1));
+                return QString();
+            } catch (const DbError& e) {
+                return e.Message();
+            }
+        });
+        // Still waiting, not failed, while the other write goes on.
+        QCOMPARE(batch.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+        bank.Exec("commit");
+        QCOMPARE(batch.get(), QString());
+        QCOMPARE(ErrorCounts(*module), (QList<qint64>{1, 1, 5}));
+    }
+
     // Without a key index, a batch looks keys up in one pass, so a large batch
     // must still touch each row exactly once and find every key.
     void largeBatchWithoutIndex() {
@@ -239,7 +265,7 @@ private slots:
         // A map prepared in the background is not trusted past a later write.
         auto another = bank.Open();
         another->PrepareKeyMap("BankTestlib", "TitleID");
-        QTest::qWait(1000);  // let the preparation finish first
+        QTRY_VERIFY(!another->PreparingKeyMap());  // the preparation finishes first
         bank.Exec("update BankTestlib set TitleID = 'Q7' where rowid = 1");
         another->UpdateInTransaction(Marks({"Q7", "Q3"}, 9));
         QCOMPARE(ErrorCounts(*another), (QList<qint64>{9, 9, 2}));

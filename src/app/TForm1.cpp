@@ -7,6 +7,7 @@
 #include "store/Tdm.h"
 #include "ui/Skin.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QImage>
@@ -31,9 +32,23 @@ QPixmap DecodeJpeg(const QByteArray& bytes) {
         return {};
     return QPixmap::fromImage(image);
 }
+
+// The main window is a plain widget, which assistive technology would take
+// for a filler inside something else; it is the program's frame, named by its caption.
+QAccessibleInterface* MainWindowAccessible(const QString& key, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (key == QLatin1String("TForm1") && widget && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(MainWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("考试系统"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -171,13 +186,17 @@ void TForm1::ShowBankContents() {
 // The list windows report their own failures; a modal showing cannot fail to
 // start here, so there is nothing left to report.
 void TForm1::试题练习Click() {
-    if (Windows)
-        Windows->Form3->exec();
+    if (!Windows)
+        return;
+    Windows->Form3->exec();
+    TakeBackKeys();
 }
 
 void TForm1::分类练习Click() {
-    if (Windows)
-        Windows->Form4->exec();
+    if (!Windows)
+        return;
+    Windows->Form4->exec();
+    TakeBackKeys();
 }
 
 void TForm1::模拟考试Click() {
@@ -206,29 +225,54 @@ void TForm1::模拟考试Click() {
     }
     exam.SetExamSeconds(FQuesNumInfo.ExamTime);
     Windows->Form8->exec();
+    if (!exam.isVisible())
+        TakeBackKeys();  // a started exam has them
 }
 
 void TForm1::错题练习1Click() {
-    if (Windows)
-        Windows->Form9->exec();
+    if (!Windows)
+        return;
+    Windows->Form9->exec();
+    TakeBackKeys();
 }
 
 void TForm1::相关法规Click() {
-    if (Windows)
-        Windows->Form11->exec();
+    if (!Windows)
+        return;
+    Windows->Form11->exec();
+    TakeBackKeys();
 }
 
 void TForm1::软件说明Click() {
-    if (Windows)
-        Windows->Form12->exec();
+    if (!Windows)
+        return;
+    Windows->Form12->exec();
+    TakeBackKeys();
+}
+
+// When a modal window and the one under it close together (a practice and
+// its bank list), the window manager may leave no window with the keys: the
+// main window takes them back, as the window the user returns to.
+void TForm1::TakeBackKeys() {
+    if (isVisible())
+        activateWindow();
 }
 
 void TForm1::退出软件Click() { close(); }
 
 void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
-    // Closing the main window ends the program even while a modeless exam window is open.
-    QCoreApplication::quit();
+    EndProgram();
+}
+
+// Every window goes and the event loop ends, whatever runs. The exam window
+// refuses its own close box during an exam, but that refusal is not for the
+// end of the program, so no window is asked: an exam not handed in writes nothing.
+void TForm1::EndProgram() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this && window->isVisible())
+            window->hide();
+    QCoreApplication::exit(0);
 }
 
 void TForm1::Timer1Timer() { TrimWorkingSet(); }

@@ -57,6 +57,8 @@ private:
     void 相关法规Click();
     void 软件说明Click();
     void 退出软件Click();
+    void EndProgram();
+    void TakeBackKeys();
     void Timer1Timer();
 
     bool m_shownOnce = false;

@@ -10,9 +10,10 @@ MessageBoxes* g_service = nullptr;
 int ShowBox(QMessageBox::Icon icon, const QString& text, bool yesNo) {
     QMessageBox box(icon, MessageBoxes::Caption(), text, QMessageBox::NoButton, QApplication::activeWindow());
     if (yesNo) {
-        box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+        // Enter answers Yes and Escape No, as in any desktop question.
+        QPushButton* yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
-        box.setDefaultButton(no);
+        box.setDefaultButton(yes);
         box.setEscapeButton(no);
     } else {
         box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);

@@ -5,7 +5,6 @@
 #include "store/Tdm.h"
 
 #include <QLocale>
-#include <vector>
 
 ExamMarks::Class ExamMarks::Classify(const QString& isError, const QString& askAnswer) {
     if (isError == QStringLiteral("Y"))
@@ -15,7 +14,6 @@ ExamMarks::Class ExamMarks::Classify(const QString& isError, const QString& askA
 
 ExamScore ExamMarks::ScoreExam(Tdm& module, const QuestionList& list) {
     KeyedUpdate update{QStringLiteral("BankTestlib"), QStringLiteral("TitleID"), false, {}};
-    std::vector<int> questionOfRow;  // paper position of each row written
     std::unordered_map<int, Class> written = m_written;
     for (int i = 0; i < list.Count(); ++i) {
         const AAskInfo& record = list.At(i);
@@ -26,7 +24,6 @@ ExamScore ExamMarks::ScoreExam(Tdm& module, const QuestionList& list) {
         if (before != written.end() && before->second == judged)
             continue;  // this judgement is in the bank already
         written[i] = judged;
-        questionOfRow.push_back(i);
         if (judged == Class::Wrong) {
             update.rows.push_back({record.AskID, {{QStringLiteral("ErrorTitle"), record.IsError}},
                                    {{QStringLiteral("ErrorNum"), 1}}});
@@ -37,30 +34,19 @@ ExamScore ExamMarks::ScoreExam(Tdm& module, const QuestionList& list) {
         }
     }
 
-    int stopAt = list.Count();  // tallies run over the whole paper unless a write failed
     ExamScore result;
-    int failedRow = 0;
     try {
-        module.UpdateInTransaction(update, &failedRow);
+        module.UpdateInTransaction(update);
         m_written = std::move(written);
-    } catch (const DbError&) {
-        // Nothing of this hand-in was written; the result is shown all the same.
+    } catch (const DbError& e) {
+        // Nothing of this hand-in was written; the score stands all the same.
         result.written = false;
-        if (failedRow < int(questionOfRow.size()))
-            stopAt = questionOfRow[size_t(failedRow)];
+        result.failure = e.Message();
     }
 
     result.total = list.Count();
-    for (int i = 0; i < list.Count(); ++i) {
-        const AAskInfo& record = list.At(i);
-        const Class judged = Classify(record.IsError, record.AskAnswer);
-        if (i == stopAt) {
-            // A wrong question is counted before its write, a right one scores after it.
-            if (judged == Class::Wrong)
-                ++result.wrong;
-            break;
-        }
-        switch (judged) {
+    for (const AAskInfo& record : list.FQuestions) {
+        switch (Classify(record.IsError, record.AskAnswer)) {
         case Class::Wrong:
             ++result.wrong;
             break;
@@ -91,6 +77,8 @@ std::optional<ScoreBand> FindScoreBand(Tdm& module, double score) {
     }
     return std::nullopt;
 }
+
+bool IsFailGrade(const QString& titles) { return titles.contains(QStringLiteral("不及格")); }
 
 QString FormatScore(double score) {
     QLocale locale;

@@ -14,6 +14,7 @@ struct ExamScore {
     int unanswered = 0;
     double score = 0;
     bool written = true;  // false when the marks were rolled back
+    QString failure;      // why they were, then
 
     // Everything not counted wrong or unanswered, as the result window shows it.
     int Right() const { return total - wrong - unanswered; }
@@ -33,9 +34,8 @@ public:
     // A new exam: nothing written yet.
     void Reset() { m_written.clear(); }
 
-    // All marks in one transaction. A failure rolls everything back without a
-    // word; the tallies then stop at the question whose write failed, as far
-    // as they had got.
+    // All marks in one transaction. A failure rolls everything back and is
+    // reported in the result; the tallies always come from the whole paper.
     ExamScore ScoreExam(Tdm& module, const QuestionList& list);
 
 private:
@@ -54,6 +54,9 @@ struct ScoreBand {
 // The first band in table order that holds the score, if any. Throws DbError
 // when the table cannot be read.
 std::optional<ScoreBand> FindScoreBand(Tdm& module, double score);
+
+// A grade that says the exam was failed, told apart by its text.
+bool IsFailGrade(const QString& titles);
 
 // General number format: shortest form up to 15 significant digits, the
 // user's decimal separator, no grouping (85, 87.5, 0).

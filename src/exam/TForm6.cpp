@@ -9,6 +9,8 @@
 #include "store/Tdm.h"
 #include "ui/QuestionView.h"
 #include "ui/Skin.h"
+#include "ui/WebSurface.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +23,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 constexpr int kCandidateWidth = 176;
@@ -93,6 +94,16 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     计时->setObjectName(QStringLiteral("计时"));
     计时->setInterval(1000);
     connect(计时, &QTimer::timeout, this, [this] { 计时Timer(); });
+    // Enter only ever goes to 提交, through the key handling below.
+    Controls::NoDefaultButtons(this);
+}
+
+void TForm6::setVisible(bool visible) {
+    // Before the native window exists: a movie question must not make Qt
+    // re-create the window while it is on screen.
+    if (visible)
+        WebSurface::Prepare(this);
+    QDialog::setVisible(visible);
 }
 
 TForm6::~TForm6() = default;
@@ -214,8 +225,6 @@ void TForm6::BuildControlStrip() {
     row->addWidget(sPanel2);
 
     View->AnswerPanel->hide();
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(false);
 }
 
 QRect TForm6::WorkArea() const {
@@ -231,25 +240,15 @@ void TForm6::showEvent(QShowEvent* event) {
 }
 
 void TForm6::PlaceOnWorkArea() {
-    // The whole work area, frame included, and not resizable.
-    const QRect area = WorkArea();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const QRect client = area.marginsRemoved(frame);
-    setFixedSize(client.size());
-    setGeometry(client);
-    显示版->setFixedHeight(qRound(kDisplayShare * area.height()));
+    // The whole work area, frame included; the window has no button to leave it.
+    WindowPlacement::FillWorkArea(this);
+    显示版->setFixedHeight(qRound(kDisplayShare * WorkArea().height()));
     // Laid out now, so the card knows its size before it is filled.
     layout()->activate();
 }
 
 void TForm6::FormShow() {
     PlaceOnWorkArea();
-    // A window manager reports the frame only once the window is up; the
-    // window is placed again then, so the frame too stays on the work area.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible() && frameGeometry() != WorkArea())
-            PlaceOnWorkArea();
-    });
 
     题卡表->Empty();
     View->标准答案->hide();
@@ -287,12 +286,20 @@ void TForm6::closeEvent(QCloseEvent* event) {
 }
 
 void TForm6::reject() {
-    // Escape and the close box go the same way: only an exam that is over closes.
+    // Only an exam that is over closes.
     if (!Engine.FExamOver) {
         Messages().Information(QStringLiteral("请按交卷来结束本次考试！"));
         return;
     }
     QDialog::reject();
+}
+
+void TForm6::keyPressEvent(QKeyEvent* event) {
+    // Only the keypad digits and Enter act in the exam; the dialog would take
+    // Escape as the close box.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void TForm6::ShowQuestion(int index) {
@@ -383,9 +390,10 @@ void TForm6::计时Timer() {
 
 void TForm6::交卷Click() {
     StoreAnswer(Engine.List.FCurrentIndex);
+    ExamScore score;
     try {
         if (!Engine.FExamOver)
-            ScoreExam();
+            score = ScoreExam();
     } catch (const DbError&) {
         // The exam cannot be graded: it ends here, without a result.
         Engine.FExamOver = true;
@@ -394,6 +402,13 @@ void TForm6::交卷Click() {
     }
     if (!m_result)
         return;
+    if (!score.written) {
+        // Told over the result, which shows the score all the same.
+        QTimer::singleShot(0, m_result, [failure = score.failure] {
+            Messages().Warning(QStringLiteral("保存错题标记失败，原因：") + failure);
+        });
+    }
+    WindowPlacement::StackOver(m_result, this);
     switch (m_result->exec()) {
     case TForm7::Review:
         MarkWrongCells();
@@ -411,7 +426,7 @@ void TForm6::交卷Click() {
     }
 }
 
-void TForm6::ScoreExam() {
+ExamScore TForm6::ScoreExam() {
     const ExamScore score = m_marks.ScoreExam(*dm, Engine.List);
     时间->setText(QStringLiteral("得分:") + FormatScore(score.score));
     if (m_result) {
@@ -420,12 +435,10 @@ void TForm6::ScoreExam() {
         m_result->得分->setText(FormatScore(score.score) + QStringLiteral("分"));
     }
     const std::optional<ScoreBand> band = FindScoreBand(*dm, score.score);
-    if (band && m_result) {
-        m_result->及格->setText(band->Titles);
-        m_result->及格说明->setText(QStringLiteral("注:") + band->Msg);
-        m_result->信息->setText(band->LenMsg);
-    }
+    if (m_result)
+        m_result->ShowGrade(band ? &*band : nullptr);
     计时->stop();
+    return score;
 }
 
 void TForm6::MarkWrongCells() {

@@ -65,11 +65,14 @@ public:
 
     void MarkWrongCells();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -84,7 +87,8 @@ private:
     void StoreAnswer(int index);
     void RewriteCell(int index);
     void BuildAnswerCard(int lastIndex);
-    void ScoreExam();
+    // Scores, writes the marks, fills the result; the marks' write failure, if any.
+    ExamScore ScoreExam();
     void HandleKey(QKeyEvent* key);
 
     ExamMarks m_marks;

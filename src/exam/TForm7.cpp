@@ -1,6 +1,7 @@
 #include "TForm7.h"
 #include "ui/Controls.h"
 
+#include "ExamScoring.h"
 #include "ui/QuestionView.h"
 #include "ui/Skin.h"
 
@@ -41,7 +42,6 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent) {
     答对数 = MakeValue("答对数", this, QRect(197, 54, 153, 22), value, QColor(0, 0, 128));
     得分 = MakeValue("得分", this, QRect(197, 90, 153, 22), value, QColor(0, 128, 0));
     及格 = MakeValue("及格", this, QRect(0, 123, 459, 60), Skin::YouYuanPx(35, true), QColor(0, 128, 0));
-    及格->setText(QStringLiteral("及格"));
     // The two texts come from the bank and can be long: they take the width
     // of the window rather than the column of the figures above, so a
     // sentence of the length the bands usually hold is read whole.
@@ -56,6 +56,15 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent) {
     sBitBtn2 = MakeButton("sBitBtn2", "退出", this, QRect(197, 345, 75, 40), "exit.png");
     connect(sBitBtn1, &QPushButton::clicked, this, [this] { sBitBtn1Click(); });
     connect(sBitBtn2, &QPushButton::clicked, this, [this] { sBitBtn2Click(); });
+    Controls::NoDefaultButtons(this);
+}
+
+void TForm7::ShowGrade(const ScoreBand* band) {
+    及格->setText(band ? band->Titles : QString());
+    及格说明->setText(band ? QStringLiteral("注:") + band->Msg : QString());
+    信息->setText(band ? band->LenMsg : QString());
+    // A fail reads in red, any other grade in green.
+    QuestionView::SetTextColor(及格, band && IsFailGrade(band->Titles) ? QColor(255, 0, 0) : QColor(0, 128, 0));
 }
 
 void TForm7::showEvent(QShowEvent* event) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLabel;
+struct ScoreBand;
 class QPushButton;
 
 // The exam result. Its labels keep their texts from one hand-in to the next.
@@ -24,6 +25,10 @@ public:
     QLabel* 信息 = nullptr;
     QPushButton* sBitBtn1 = nullptr;  // 检测答错题及未答题
     QPushButton* sBitBtn2 = nullptr;  // 退出
+
+    // The band the score fell into, or none: then no grade at all, never the
+    // grade an earlier exam left.
+    void ShowGrade(const ScoreBand* band);
 
     void sBitBtn1Click() { done(Review); }
     void sBitBtn2Click() { done(Exit); }

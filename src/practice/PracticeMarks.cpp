@@ -40,8 +40,10 @@ PracticeMarks::Summary PracticeMarks::Write(Tdm& module, const QuestionList& lis
     try {
         module.UpdateInTransaction(update);
         m_written = std::move(written);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         // Nothing of this end was written; the result is shown all the same.
+        summary.written = false;
+        summary.failure = e.Message();
     }
     return summary;
 }

@@ -17,6 +17,8 @@ public:
     struct Summary {
         int right = 0;
         int unanswered = 0;
+        bool written = true;
+        QString failure;  // why the marks could not be written
     };
 
     static Class Classify(const QString& isError, const QString& askAnswer);
@@ -24,8 +26,9 @@ public:
     // Starts a new practice: nothing written yet.
     void Reset() { m_written.clear(); }
 
-    // The marks pass: all or nothing. Failures roll back silently and leave
-    // the next end to try again. The summary counts every question.
+    // The marks pass: all or nothing. A failure rolls the batch back, leaves
+    // the next end to try again and is reported in the summary, which counts
+    // every question either way.
     Summary Write(Tdm& module, const QuestionList& list);
 
     // Clears the mark of one question (ErrorNum 0, ErrorTitle "N"). False when

@@ -48,6 +48,7 @@ TForm10::TForm10(QWidget* parent) : QDialog(parent) {
     返回 = MakeButton("返回", this, 280, "go-previous.png");
     connect(确定, &QPushButton::clicked, this, [this] { 确定Click(); });
     connect(返回, &QPushButton::clicked, this, [this] { 返回Click(); });
+    Controls::NoDefaultButtons(this);
 }
 
 void TForm10::确定Click() {

@@ -9,6 +9,8 @@
 #include "store/Tdm.h"
 #include "ui/QuestionView.h"
 #include "ui/Skin.h"
+#include "ui/WebSurface.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,6 +51,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     View->SetList(&Engine.List);
     layout->addWidget(View, 1);
     BuildBottomBar();
+    // Enter answers nothing by itself: it only ever checks through 提交.
+    Controls::NoDefaultButtons(this);
 }
 
 TForm2::~TForm2() = default;
@@ -166,8 +170,15 @@ void TForm2::BuildBottomBar() {
     row->addWidget(result);
 
     View->AnswerPanel->hide();
-    for (QPushButton* button : View->findChildren<QPushButton*>())
-        button->setAutoDefault(false);
+}
+
+void TForm2::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        // Both before the native window exists or is mapped.
+        WebSurface::Prepare(this);
+        WindowPlacement::StackOver(this, WindowPlacement::CurrentOpener());
+    }
+    QDialog::setVisible(visible);
 }
 
 void TForm2::showEvent(QShowEvent* event) {
@@ -178,8 +189,7 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 void TForm2::FormShow() {
-    if (const QScreen* target = screen())
-        setGeometry(target->availableGeometry());
+    WindowPlacement::FillWorkArea(this);
     FCanClose = false;
     m_practising = true;
     m_marks.Reset();
@@ -217,12 +227,19 @@ void TForm2::closeEvent(QCloseEvent* event) {
 }
 
 void TForm2::reject() {
-    // Escape and the close box go the same way: only an ended practice closes.
+    // Only an ended practice closes.
     if (!FCanClose) {
         Messages().Information(QStringLiteral("请按“结束”来结束本次练习！"));
         return;
     }
     QDialog::reject();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    // Escape does nothing in a practice: the dialog would take it as the close box.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void TForm2::ShowQuestion(int index) {
@@ -304,6 +321,7 @@ void TForm2::更改题号Enter() {
     bool ok = false;
     const int number = 更改题号->text().toInt(&ok);
     if (ok && number >= 1 && number <= Engine.List.FLastIndex + 1) {
+        StoreWorkingAnswer();
         Engine.List.FCurrentIndex = number - 1;
         ShowQuestion(Engine.List.FCurrentIndex);
     }
@@ -371,27 +389,44 @@ void TForm2::HandleKey(QKeyEvent* key, QObject*) {
     }
 }
 
+// The answer on display counts as soon as the user leaves the question in any
+// way: moving, jumping by number, or ending the practice.
+void TForm2::StoreWorkingAnswer() {
+    SyncAnswerButtons();
+    Engine.StoreAnswer(Engine.List.FCurrentIndex);
+    UpdateCounters();
+}
+
 void TForm2::结束Click() {
     更改题号->hide();
+    StoreWorkingAnswer();
     if (!m_result) {
         FCanClose = true;
         close();
         return;
     }
-    FinishPractice();
+    const PracticeMarks::Summary summary = FinishPractice();
+    if (!summary.written) {
+        // Told over the result, which shows what was practised all the same.
+        QTimer::singleShot(0, m_result, [failure = summary.failure] {
+            Messages().Warning(QStringLiteral("保存错题标记失败，原因：") + failure);
+        });
+    }
     m_result->OnConfirm = [this](bool saveProgress) { ConfirmEnd(saveProgress); };
+    WindowPlacement::StackOver(m_result, this);
     m_result->exec();
     m_result->OnConfirm = nullptr;
     if (FCanClose)
         close();
 }
 
-void TForm2::FinishPractice() {
+PracticeMarks::Summary TForm2::FinishPractice() {
     const PracticeMarks::Summary summary = m_marks.Write(*dm, Engine.List);
     m_result->信息->setText(QStringLiteral("还有") + QString::number(summary.unanswered) +
                             QStringLiteral("道题未答题，是否要结束本次练习？"));
     m_result->结果->setText(QStringLiteral("本次练习，总计") + QString::number(Engine.List.Count()) +
                             QStringLiteral("道题，答对") + QString::number(summary.right) + QStringLiteral("道题"));
+    return summary;
 }
 
 void TForm2::ConfirmEnd(bool saveProgress) {

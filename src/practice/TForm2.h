@@ -58,11 +58,14 @@ public:
     void 删除错题Click();
     void UpdateCounters();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -74,7 +77,9 @@ private:
     void ShowVerdict(bool right);
     void CheckAndMaybeAdvance();
     void HandleKey(QKeyEvent* key, QObject* receiver);
-    void FinishPractice();
+    void StoreWorkingAnswer();
+    // The marks pass and the result texts.
+    PracticeMarks::Summary FinishPractice();
     void ConfirmEnd(bool saveProgress);
 
     PracticeMarks m_marks;

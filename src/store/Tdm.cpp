@@ -169,7 +169,10 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
 
     const qint64 versionBefore = DataVersion(DB);
     bool mapUsed = false;
-    DB.Exec(QStringLiteral("begin"));
+    // The write lock is taken at once, waiting out the busy timeout for
+    // another program's write to finish: a deferred transaction would read
+    // first and then fail outright when it cannot upgrade its lock.
+    DB.Exec(QStringLiteral("begin immediate"));
     int current = 0;
     try {
         RowLocator locator(DB, update, keyMap);
@@ -286,6 +289,13 @@ void Tdm::PrepareKeyMap(const QString& table, const QString& keyField) {
             });
     } catch (const DbError&) {
     }
+}
+
+bool Tdm::PreparingKeyMap() const {
+    for (const auto& [name, preparing] : m_preparing)
+        if (preparing.valid() && preparing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return true;
+    return false;
 }
 
 bool OpenQuestionBank(Tdm& module) {

@@ -79,6 +79,8 @@ public:
     // need not. Does nothing where there is an index; any failure only means
     // the first batch maps the keys itself.
     void PrepareKeyMap(const QString& table, const QString& keyField);
+    // True while a map PrepareKeyMap started is still being built.
+    bool PreparingKeyMap() const;
 
 private:
     std::future<SqlDatabase> m_opening;  // started by BeginConnect

@@ -33,4 +33,11 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
     return button;
 }
 
+void NoDefaultButtons(QWidget* window) {
+    for (QPushButton* button : window->findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
 }  // namespace Controls

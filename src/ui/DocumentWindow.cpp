@@ -5,7 +5,9 @@
 #include "store/Tdm.h"
 #include "ui/MediaFolder.h"
 #include "ui/Skin.h"
+#include "ui/WebSurface.h"
 #include "ui/WebView.h"
+#include "ui/WindowPlacement.h"
 
 #include <QFile>
 #include <QMenu>
@@ -74,23 +76,18 @@ void DocumentWindow::CreateView() {
     layout()->addWidget(view);
 }
 
-void DocumentWindow::PlaceOnWorkArea() {
-    const QScreen* target = screen();
-    if (!target)
-        return;
-    const QRect workArea = target->availableGeometry();
-    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    setFixedSize(workArea.marginsRemoved(frame).size());
-    move(workArea.topLeft());  // a top-level's position is that of its frame
+void DocumentWindow::setVisible(bool visible) {
+    // The view is added once the window shows; its OpenGL surface must be
+    // there before the window first exists, or Qt makes the window anew.
+    if (visible)
+        WebSurface::Prepare(this);
+    QDialog::setVisible(visible);
 }
+
+void DocumentWindow::PlaceOnWorkArea() { WindowPlacement::FillWorkArea(this); }
 
 void DocumentWindow::ShowDocument() {
     PlaceOnWorkArea();
-    // The frame is known only once the window manager has framed the window.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            PlaceOnWorkArea();
-    });
 
     QString storedName;
     QByteArray content;

@@ -47,6 +47,8 @@ public:
     // data, and data must not choose where in the file system we write.
     static QString PlainFileName(const QString& storedName);
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 

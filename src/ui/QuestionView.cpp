@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace {
@@ -53,14 +54,38 @@ QLabel* MakeLabel(const char* name, QWidget* parent, const QFont& font, const QC
 // lays out all of its text on every resize and paint, and a megabyte of it
 // freezes the window for a second each time for nothing anyone can see.
 constexpr int kMaxShownCharacters = 4000;
+// A run without a place to break the line (a long address, say) may be
+// broken after this many characters; a label would otherwise be as wide as
+// the run, and the window with it.
+constexpr int kLongestUnbrokenRun = 24;
+
+// Adds a zero-width space wherever a run between two line-break opportunities
+// is longer than kLongestUnbrokenRun, so that word wrap can break it.
+QString BreakLongRuns(const QString& text) {
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    QString result;
+    qsizetype start = 0;
+    for (qsizetype end = breaks.toNextBoundary(); end != -1; start = end, end = breaks.toNextBoundary()) {
+        qsizetype run = 0;
+        for (qsizetype i = start; i < end; ++i) {
+            if (run >= kLongestUnbrokenRun && !text.at(i).isLowSurrogate() && !text.at(i).isSpace()) {
+                result += QChar(0x200B);
+                run = 0;
+            }
+            result += text.at(i);
+            ++run;
+        }
+    }
+    return result;
+}
 
 QString Shown(const QString& text) {
     if (text.size() <= kMaxShownCharacters)
-        return text;
+        return BreakLongRuns(text);
     qsizetype cut = kMaxShownCharacters;
     if (text.at(cut - 1).isHighSurrogate())
         --cut;  // never half a character
-    return text.left(cut) + QChar(u'…');
+    return BreakLongRuns(text.left(cut)) + QChar(u'…');
 }
 
 // Milliseconds since the machine started: the movie files are named by it.
@@ -79,10 +104,13 @@ QuestionView::QuestionView(Mode mode, QWidget* parent) : QWidget(parent), m_mode
 }
 
 void QuestionView::SetTextColor(QWidget* widget, const QColor& color) {
+    // A disabled control keeps the common grey text, so it looks disabled.
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::ButtonText, color);
-    palette.setColor(QPalette::Text, color);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, color);
+        palette.setColor(group, QPalette::ButtonText, color);
+        palette.setColor(group, QPalette::Text, color);
+    }
     widget->setPalette(palette);
 }
 

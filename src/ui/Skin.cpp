@@ -40,6 +40,9 @@ void Apply(QApplication& app) {
     palette.setColor(QPalette::Highlight, QColor(38, 110, 190));
     palette.setColor(QPalette::WindowText, QColor(30, 40, 60));
     palette.setColor(QPalette::ButtonText, QColor(30, 40, 60));
+    // Disabled controls read grey, whatever colour their text has when enabled.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(QPalette::Disabled, role, DisabledTextColor());
     app.setPalette(palette);
     app.setFont(YouYuan(10.5));
 

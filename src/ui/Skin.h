@@ -18,5 +18,6 @@ QFont HeiTiPx(int pixelSize, bool bold = false);
 void Apply(QApplication& app);
 
 inline QColor WorkAreaColor() { return QColor(232, 240, 250); }
+inline QColor DisabledTextColor() { return QColor(150, 156, 166); }
 
 }  // namespace Skin

@@ -1,6 +1,9 @@
 #include "TForm13.h"
 
+#include "Controls.h"
 #include "MoviePlayer.h"
+#include "WebSurface.h"
+#include "WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -70,9 +73,26 @@ TForm13::TForm13(QWidget* parent) : QDialog(parent) {
     layout->addWidget(播控版);
 
     CentreOnScreen();
+    Controls::NoDefaultButtons(this);
 }
 
 TForm13::~TForm13() = default;
+
+void TForm13::setVisible(bool visible) {
+    // The player may be a web view: the window gets its OpenGL surface
+    // before it first exists, not once it is on screen.
+    if (visible)
+        WebSurface::Prepare(this);
+    QDialog::setVisible(visible);
+}
+
+// Above the window that asked, which stays above the main window.
+void TForm13::OpenModal() {
+    WebSurface::Prepare(this);
+    if (const Opener* opener = CurrentOpener())
+        WindowPlacement::StackOver(this, opener->player);
+    exec();
+}
 
 QPushButton* TForm13::AddPlayButton(const char* name, const QString& caption, const QString& icon, int left) {
     auto* button = new QPushButton(caption, 播控版);
@@ -137,7 +157,7 @@ void TForm13::ShowPicture(int caller, const QPixmap& picture) {
     播控版->hide();
     if (!isMaximized())
         CentreOnScreen();
-    exec();
+    OpenModal();
 }
 
 void TForm13::ShowMovie(int caller) {
@@ -153,7 +173,7 @@ void TForm13::ShowMovie(int caller) {
     播控版->show();
     if (!isMaximized())
         CentreOnScreen();
-    exec();
+    OpenModal();
 }
 
 void TForm13::sBitBtn1Click() {

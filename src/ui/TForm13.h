@@ -58,6 +58,7 @@ public:
     bool FMovieStopped = false;
 
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 private:
     struct Opener {
@@ -69,6 +70,7 @@ private:
     void SetupPlayer(MoviePlayer* player);
     const Opener* CurrentOpener() const;
     void CentreOnScreen();
+    void OpenModal();
 
     QString FMoviePath;
     std::array<Opener, 2> m_openers;

@@ -26,6 +26,8 @@ ProgramWindows::~ProgramWindows() {
 }
 
 void ProgramWindows::CheckClean() const {
+    const QStringList missed = ModalDriver::Finish();
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(',')));
     QVERIFY2(messages->unexpected.isEmpty(), qPrintable(messages->unexpected.join(',')));
     QVERIFY2(ModalDriver::VisibleTopLevels().isEmpty(), qPrintable(ModalDriver::VisibleTopLevels().join(',')));
 }
