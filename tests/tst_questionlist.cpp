@@ -152,8 +152,8 @@ private slots:
         QCOMPARE(grown, QString::fromUtf8(sources[0]) + "，补充");
 
         // More distinct values than are shared still read right.
-        for (int i = 0; i < 40; ++i)
-            QCOMPARE(pool.Shared(QByteArray::number(i % 20)), QString::number(i % 20));
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(pool.Shared(QByteArray::number(i % 100)), QString::number(i % 100));
 
         const QString kept = texts[1];
         texts.clear();

@@ -58,7 +58,7 @@ void QuestionList::FillQuestionRecord(QuestionRows& rows) {
     const QString value = row.FieldText(column.TitleValue);
     if (!TextToFloat(value, &record.AskValue))
         throw DbError(QStringLiteral("“%1”不是有效的分值（题目%2）").arg(value, record.AskID));
-    record.RightAnswer = TextOf(m_text, row, column.TitleAnswer);
+    record.RightAnswer = SharedTextOf(m_text, row, column.TitleAnswer);
     record.AskAnswerKey = TextOf(m_text, row, column.TitleAnalysis);
     record.FileExt = SharedTextOf(m_text, row, column.FilesExt);
     FQuestions.push_back(std::move(record));

@@ -11,7 +11,7 @@ constexpr qsizetype kBlockChars = 32 * 1024;
 // never wasted on one long explanation.
 constexpr qsizetype kLongText = kBlockChars / 8;
 // More distinct values than this are not a column's few repeated values.
-constexpr size_t kMaxShared = 16;
+constexpr size_t kMaxShared = 32;
 }  // namespace
 
 char16_t* TextPool::Reserve(qsizetype length) {
@@ -67,8 +67,7 @@ QString TextPool::Shared(QByteArrayView utf8) {
     for (const SharedText& shared : m_shared)
         if (shared.utf8.size() == utf8.size() && std::memcmp(shared.utf8.constData(), utf8.data(), size_t(utf8.size())) == 0)
             return shared.text;
-    QString text = QString::fromUtf8(utf8);
-    text.squeeze();
+    QString text = FromUtf8(utf8);
     if (m_shared.size() < kMaxShared)
         m_shared.push_back({utf8.toByteArray(), text});
     return text;

@@ -19,7 +19,7 @@ public:
     QString FromUtf8(QByteArrayView utf8);
     QString Add(QStringView text);
     // For the few values a column repeats on every row (question types,
-    // media kinds): one copy of each is shared by all rows.
+    // right answers, media kinds): one copy of each is shared by all rows.
     QString Shared(QByteArrayView utf8);
     // Lets go of the blocks; texts still held elsewhere keep theirs alive.
     void Clear();
