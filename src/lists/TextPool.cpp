@@ -64,9 +64,11 @@ QString TextPool::Add(QStringView text) {
 QString TextPool::Shared(QByteArrayView utf8) {
     if (utf8.isNull())
         return QString();
-    for (const SharedText& shared : m_shared)
-        if (shared.utf8.size() == utf8.size() && std::memcmp(shared.utf8.constData(), utf8.data(), size_t(utf8.size())) == 0)
+    for (const SharedText& shared : m_shared) {
+        if (shared.utf8.size() == utf8.size() &&
+            std::memcmp(shared.utf8.constData(), utf8.data(), size_t(utf8.size())) == 0)
             return shared.text;
+    }
     QString text = FromUtf8(utf8);
     if (m_shared.size() < kMaxShared)
         m_shared.push_back({utf8.toByteArray(), text});
