@@ -813,6 +813,46 @@ qint64 ResidentKb() {
     return 0;
 }
 
+// The resident cost of a list holding every question of a bank against the
+// UTF-16 size of the text it holds, and what is left once it is released
+// (cleared, as the next load clears it). The connection has loaded the same
+// list once already, so that its page cache counts as the connection's, not
+// the list's. Freed memory is handed back before each reading, as the main
+// window's timer does every second.
+void BenchListMemory(const Bank& bank) {
+    Tdm module;
+    module.BankDirectory = bank.directory;
+    module.Connect();
+    const PracticeQuery all = BuildCategorySql(QString(), CategoryType::None);
+    QuestionList list;
+    LoadCategoryQuestions(module, list, all);
+    list.Clear();
+    TrimWorkingSet();
+    const qint64 before = ResidentKb();
+    LoadCategoryQuestions(module, list, all);
+    TrimWorkingSet();
+    const qint64 loaded = ResidentKb();
+    qint64 textBytes = 0;
+    for (const AAskInfo& record : list.FQuestions)
+        textBytes += qint64(sizeof(char16_t)) * (record.AskID.size() + record.AskTitle.size() + record.AskItem.size() +
+                                                 record.RightAnswer.size() + record.AskAnswerKey.size());
+    const int count = list.Count();
+    list.Clear();
+    TrimWorkingSet();
+    const qint64 released = ResidentKb();
+    const double costMb = double(loaded - before) / 1024;
+    const double textMb = double(textBytes) / (1024 * 1024);
+    std::printf("%s %s text %7.1f MB, resident %7.1f MB: %5.2fx (goal <= 1.50x)\n",
+                qPrintable(Padded(QStringLiteral("memory of a loaded list"), 46)),
+                qPrintable(Padded(Count(count) + QStringLiteral(" of ") + bank.Label(), 24)), textMb, costMb,
+                costMb / textMb);
+    std::printf("%s %s before %5.1f MB, after %5.1f MB: %5.2fx (goal <= 1.10x)\n",
+                qPrintable(Padded(QStringLiteral("  resident once the list is released"), 46)),
+                qPrintable(Padded(Count(count) + QStringLiteral(" of ") + bank.Label(), 24)), double(before) / 1024,
+                double(released) / 1024, double(released) / double(before));
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -885,19 +925,11 @@ int main(int argc, char* argv[]) {
     if (parts.contains(QStringLiteral("view")))
         BenchShowQuestion(largest);
 
-    // Memory with every question of the largest bank in one list; freed
-    // memory is handed back first so that the difference is the list's.
     if (parts.contains(QStringLiteral("memory"))) {
-        TrimWorkingSet();
-        const qint64 before = ResidentKb();
-        Tdm module;
-        module.BankDirectory = largest.directory;
-        module.Connect();
-        QuestionList everything;
-        LoadCategoryQuestions(module, everything, BuildCategorySql(QString(), CategoryType::None));
-        const qint64 after = ResidentKb();
-        std::printf("\nresident memory with a list of %s questions loaded: %lld MB (the list and its dataset: %lld MB)\n",
-                    qPrintable(Count(everything.Count())), after / 1024, (after - before) / 1024);
+        std::printf("\n");
+        for (const Bank& bank : banks)
+            if (bank.indexed && bank.size >= 10000)
+                BenchListMemory(bank);
     }
 
     if (parts.contains(QStringLiteral("qbank"))) {

@@ -56,7 +56,10 @@ private slots:
 
         QuestionList list;
         list.FQuestions.resize(20);  // a previous practice's list is replaced
+        module->OpenQuery("select * from BankTestlib");
         QVERIFY(LoadPracticeBank(*module, list, "练习", "练习一"));
+        // The list is the only copy of its rows: the shared query keeps none.
+        QVERIFY(!module->Qry.Active());
         QCOMPARE(Ids(list), (QStringList{"S1", "S2", "S3", "M1", "M2", "J1", "J2", "J3", "J4"}));
         VerifyPositions(list);
         QCOMPARE(list.FLastIndex, 8);

@@ -1,5 +1,7 @@
 #include "BankFixture.h"
+#include "common/PubClass.h"
 #include "lists/QuestionList.h"
+#include "lists/TextPool.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
 
@@ -64,6 +66,102 @@ private slots:
         list.FinishLoad();
         QCOMPARE(list.FLastIndex, 1);
         QCOMPARE(list.At(0).ID, 0);
+    }
+
+    // A record holds what the shared query would read from the same row,
+    // whatever type the bank stored the value as.
+    void fieldsReadAsTheSharedQueryReadsThem_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("integer key") << "TitleID" << QVariant(qint64(42));
+        QTest::newRow("real key") << "TitleID" << QVariant(5.0);
+        QTest::newRow("real score") << "TitleValue" << QVariant(1.25);
+        QTest::newRow("integer score") << "TitleValue" << QVariant(qint64(3));
+        QTest::newRow("blob title") << "Titles" << QVariant(QByteArray("题目"));
+        QTest::newRow("invalid UTF-8 title") << "Titles" << QVariant(QByteArray("a\xff\xe4\xb8"));
+        QTest::newRow("title with a byte-order mark") << "Titles" << QVariant(QByteArray("\xef\xbb\xbf题"));
+        QTest::newRow("null options") << "TitleItems" << QVariant();
+        QTest::newRow("empty answer") << "TitleAnswer" << QVariant(QString(""));
+        QTest::newRow("long explanation") << "TitleAnalysis" << QVariant(QString(20000, QChar(0x89e3)));
+        QTest::newRow("integer type") << "QuestionTypes" << QVariant(qint64(1));
+        QTest::newRow("blob media kind") << "FilesExt" << QVariant(QByteArray(".jpg"));
+    }
+    void fieldsReadAsTheSharedQueryReadsThem() {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        BankFixture bank;
+        // Columns without a declared type, as a bank made elsewhere may have
+        // them, keep each value as the type it was stored as.
+        bank.Exec("drop table BankTestlib");
+        bank.Exec("create table BankTestlib (TitleID, Titles, TitleItems, QuestionTypes, TitleValue, TitleAnswer, "
+                  "TitleAnalysis, FilesExt, IsFiles, TopicTypes, ExamName, Sections, Subjects, ErrorNum, ErrorTitle)");
+        // Neighbours on both sides, since the texts of a list share storage.
+        bank.AddQuestion(Row("before", "单选"));
+        QVariantMap row{{"TitleID", "Q"},       {"Titles", "题目"},   {"TitleItems", "甲|乙"}, {"QuestionTypes", "单选"},
+                        {"TitleValue", "1"},    {"TitleAnswer", "A"}, {"TitleAnalysis", "解析"}, {"FilesExt", ".swf"}};
+        row[field] = value;
+        bank.Insert("BankTestlib", row);
+        bank.AddQuestion(Row("after", "判断"));
+        auto module = bank.Open();
+
+        const QString sql = "select * from BankTestlib order by rowid";
+        QuestionList list;
+        list.AppendQuery(*module, sql, {});
+        list.FinishLoad();
+        module->OpenQuery(sql);
+        QCOMPARE(list.Count(), module->Qry.RecordCount());
+        for (const AAskInfo& record : list.FQuestions) {
+            auto text = [&](const char* name) { return module->Qry.FieldByName(name).AsString(); };
+            QCOMPARE(record.AskID, text("TitleID"));
+            QCOMPARE(record.AskTitle, text("Titles"));
+            QCOMPARE(record.AskItem, text("TitleItems"));
+            QCOMPARE(record.AskType, text("QuestionTypes"));
+            QCOMPARE(record.RightAnswer, text("TitleAnswer"));
+            QCOMPARE(record.AskAnswerKey, text("TitleAnalysis"));
+            QCOMPARE(record.FileExt, text("FilesExt"));
+            double score = 0;
+            QVERIFY(TextToFloat(text("TitleValue"), &score));
+            QCOMPARE(record.AskValue, score);
+            module->Qry.Next();
+        }
+    }
+
+    // The texts of a list share blocks of storage, yet each must behave as a
+    // string of its own: terminated, changed without touching its neighbours,
+    // and valid for as long as someone holds it.
+    void pooledTextsAreStringsOfTheirOwn() {
+        const QList<QByteArray> sources{"第一题的题干", "\xef\xbb\xbf带字节序标记", "ab\xe4\xb8", "\xad续",
+                                        "emoji \xf0\x9f\x98\x80", QByteArray(10000, 'x'), "", "末"};
+        TextPool pool;
+        QList<QString> texts;
+        for (const QByteArray& source : sources)
+            texts << pool.FromUtf8(source);
+        for (int i = 0; i < sources.size(); ++i) {
+            QCOMPARE(texts[i], QString::fromUtf8(sources[i]));
+            QCOMPARE(texts[i].utf16()[texts[i].size()], u'\0');
+        }
+        QVERIFY(pool.FromUtf8(QByteArrayView()).isNull());
+
+        QString grown = texts[0];
+        grown += "，补充";
+        texts[3][0] = u'改';
+        texts[3].append("……");
+        QCOMPARE(texts[0], QString::fromUtf8(sources[0]));
+        QCOMPARE(texts[1], QString::fromUtf8(sources[1]));
+        QCOMPARE(texts[4], QString::fromUtf8(sources[4]));
+        QCOMPARE(grown, QString::fromUtf8(sources[0]) + "，补充");
+
+        // More distinct values than are shared still read right.
+        for (int i = 0; i < 200; ++i)
+            QCOMPARE(pool.Shared(QByteArray::number(i % 100)), QString::number(i % 100));
+
+        const QString kept = texts[1];
+        texts.clear();
+        pool.Clear();
+        TextPool other;  // takes the freed memory, if any was freed
+        for (int i = 0; i < 1000; ++i)
+            other.FromUtf8("覆盖覆盖覆盖覆盖");
+        QCOMPARE(kept, QString::fromUtf8(sources[1]));
     }
 
     void valueThatIsNotANumberFailsTheLoad_data() {

@@ -1,6 +1,7 @@
 #include "PracticeLoaders.h"
 
 #include "QuestionList.h"
+#include "QuestionRows.h"
 #include "store/Tdm.h"
 
 #include <QStringList>
@@ -128,13 +129,14 @@ PracticeQuery BuildReviewSql(const QString& chapter, ReviewType type, ReviewCoun
 bool LoadReviewQuestions(Tdm& module, QuestionList& list, const QString& chapter, ReviewType type,
                          ReviewCount count) {
     const PracticeQuery query = BuildReviewSql(chapter, type, count);
-    module.OpenQuery(query.sql, query.params);
+    QuestionRows rows(module, query.sql, query.params);
     // The list is replaced only once there is something to replace it with.
-    if (module.Qry.IsEmpty())
+    if (!rows.Next())
         return false;
     list.Clear();
-    for (int i = 0, rows = module.Qry.RecordCount(); i < rows; ++i)
-        list.FillQuestionRecord(module.Qry);
+    do
+        list.FillQuestionRecord(rows);
+    while (rows.Next());
     list.FinishLoad();
     return true;
 }

@@ -1,21 +1,24 @@
 #pragma once
 
 #include "AAskInfo.h"
+#include "TextPool.h"
 
-#include <deque>
+#include <vector>
 
-class Dataset;
+class QuestionRows;
 class Tdm;
 struct SqlParams;
 
 // The question list a practice or an exam works on, with the position on
-// display. Records live in a deque so that FCurrentQuestion stays valid while
-// a load appends.
+// display. A list of 100,000 questions is held in little more than its text:
+// the records lie side by side and their texts share the blocks of one pool.
 class QuestionList {
 public:
-    std::deque<AAskInfo> FQuestions;
+    std::vector<AAskInfo> FQuestions;
     int FLastIndex = -1;
     int FCurrentIndex = 0;
+    // Kept on the record last appended while a load runs: appending may move
+    // the records.
     AAskInfo* FCurrentQuestion = nullptr;
 
     int Count() const { return int(FQuestions.size()); }
@@ -24,11 +27,12 @@ public:
     AAskInfo& At(int index) { return FQuestions[size_t(index)]; }
     const AAskInfo& At(int index) const { return FQuestions[size_t(index)]; }
 
+    // Discards the records and hands their memory back.
     void Clear();
-    // Appends the record for the query's current row at the end of the list,
-    // makes it current and moves the query on. Throws DbError when TitleValue
-    // is not a number.
-    void FillQuestionRecord(Dataset& query);
+    // Appends the record for the row the reader stands on at the end of the
+    // list and makes it current. Throws DbError when TitleValue is not a
+    // number or the row lacks a field.
+    void FillQuestionRecord(QuestionRows& rows);
     // Appends up to limit rows (all when limit < 0) of one query.
     void AppendQuery(Tdm& module, const QString& sql, const SqlParams& params, int limit = -1);
     // Moves the position one question back or on; at either end it stays
@@ -36,14 +40,8 @@ public:
     bool StepBack();
     bool StepForward();
     // Call after the last query of a load.
-    void FinishLoad() { FLastIndex = Count() - 1; }
+    void FinishLoad();
 
 private:
-    // Where the fields lie in the dataset being read, looked up once per opening.
-    struct Columns {
-        quint64 dataset = 0;
-        int TitleID, Titles, TitleItems, QuestionTypes, TitleValue, TitleAnswer, TitleAnalysis, FilesExt;
-    };
-    const Columns& ColumnsOf(const Dataset& query);
-    Columns m_columns;
+    TextPool m_text;
 };

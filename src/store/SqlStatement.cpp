@@ -147,3 +147,29 @@ qint64 SqlStatement::Integer(int column) const { return sqlite3_column_int64(m_s
 bool SqlStatement::IsNull(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
+
+bool SqlStatement::HoldsBytes(int column) const {
+    const int type = sqlite3_column_type(m_stmt, column);
+    return type == SQLITE_TEXT || type == SQLITE_BLOB;
+}
+
+QByteArrayView SqlStatement::Bytes(int column) const {
+    // Asked for text, SQLite hands a blob's bytes over unchanged.
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(bytes, bytes ? sqlite3_column_bytes(m_stmt, column) : 0);
+}
+
+QString SqlStatement::FieldText(int column) const {
+    // The same rules as Field::AsString, so a record reads what the shared
+    // query would have read.
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        return QString::number(qint64(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(m_stmt, column), 'g', 15);
+    default:
+        return QString::fromUtf8(Bytes(column));
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "SqlParams.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -32,6 +33,12 @@ public:
     QString Text(int column) const;
     qint64 Integer(int column) const;
     bool IsNull(int column) const;
+    // For readers that copy a row as they step, without a QVariant per cell:
+    // a text or blob column's bytes (valid until the next Step or Reset), and
+    // any other column as a Dataset field reads it as text.
+    bool HoldsBytes(int column) const;
+    QByteArrayView Bytes(int column) const;
+    QString FieldText(int column) const;
 
     sqlite3_stmt* Handle() const { return m_stmt; }
 

@@ -145,6 +145,13 @@ void Tdm::OpenQuery(const QString& sql, const SqlParams& params, int maxRows) {
     Qry.Open(DB, sql, params, maxRows);
 }
 
+SqlStatement Tdm::PrepareQuery(const QString& sql, const SqlParams& params) {
+    Qry.Close();
+    SqlStatement statement = DB.Prepare(sql);
+    statement.Bind(params);
+    return statement;
+}
+
 void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
     // Maps of other tables stay good through this batch only if they were
     // good before it: it writes nothing of theirs.

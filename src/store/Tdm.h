@@ -63,6 +63,10 @@ public:
     void OpenTable(const QString& table);                                // throws DbError
     // maxRows >= 0 reads no more than that many rows (see Dataset::Open).
     void OpenQuery(const QString& sql, const SqlParams& params = {}, int maxRows = -1);  // throws DbError
+    // A read for a caller that copies each row as it steps, such as a loader
+    // filling a question list: the rows are never held a second time in Qry,
+    // which is closed here so that no earlier result stays resident either.
+    SqlStatement PrepareQuery(const QString& sql, const SqlParams& params = {});  // throws DbError
 
     // All rows or none: on any failure the batch is rolled back and the error
     // is rethrown. Each row costs one keyed write, never a table scan: rows
