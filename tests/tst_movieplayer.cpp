@@ -1,7 +1,8 @@
 #include "ui/MoviePlayer.h"
-#include "ui/SwfBitWriter.h"
 #include "ui/SwfInfo.h"
 #include "ui/SwfWrapper.h"
+
+#include "TestMedia.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,118 +17,9 @@
 
 namespace {
 
-constexpr int kStageTwips[4] = {0, 6400, 0, 4800};  // 320 x 240 pixels
+using namespace TestMedia;
+
 constexpr int kLoadTimeoutMs = 10000;
-
-void AppendU16(QByteArray& out, quint16 value) {
-    out.append(char(value & 0xFF));
-    out.append(char(value >> 8));
-}
-
-void AppendU32(QByteArray& out, quint32 value) {
-    AppendU16(out, quint16(value & 0xFFFF));
-    AppendU16(out, quint16(value >> 16));
-}
-
-QByteArray Tag(int code, const QByteArray& body = {}) {
-    QByteArray out;
-    AppendU16(out, quint16((code << 6) | 0x3F));  // always the long form: fine for readers
-    AppendU32(out, quint32(body.size()));
-    return out + body;
-}
-
-
-QByteArray StageRect() {
-    SwfBitWriter bits;
-    bits.Put(14, 5);
-    for (int value : kStageTwips) bits.Put(value, 14);
-    return bits.Bytes();
-}
-
-// A red box, kBoxWidth x kBoxHeight pixels, its top left corner at its origin.
-constexpr int kBoxWidth = 20, kBoxHeight = 40, kBoxTop = 100;
-constexpr QRgb kBoxColour = 0xFFFF0000;
-
-int BoxLeft(int frame) { return 10 + 6 * frame; }
-
-QByteArray BoxShape() {
-    QByteArray body;
-    AppendU16(body, 1);  // character id
-    SwfBitWriter bounds;
-    bounds.Put(13, 5);
-    for (int value : {0, kBoxWidth * 20, 0, kBoxHeight * 20}) bounds.Put(value, 13);
-    body += bounds.Bytes();
-    body += QByteArray("\x01\x00\xFF\x00\x00\x00", 6);  // one solid red fill, no lines
-    SwfBitWriter shape;
-    shape.Put(1, 4);  // fill index bits
-    shape.Put(0, 4);  // line index bits
-    shape.Put(0b000101, 6);  // style change: fill style 1 and a move
-    shape.Put(1, 5);
-    shape.Put(0, 1);
-    shape.Put(0, 1);
-    shape.Put(1, 1);  // fill style 1
-    constexpr int edgeBits = 12;
-    const int edges[4][2] = {{kBoxWidth * 20, 0}, {0, kBoxHeight * 20}, {-kBoxWidth * 20, 0}, {0, -kBoxHeight * 20}};
-    for (const auto& edge : edges) {
-        shape.Put(0b11, 2);  // straight edge
-        shape.Put(edgeBits - 2, 4);
-        shape.Put(0, 1);  // horizontal or vertical only
-        shape.Put(edge[0] == 0 ? 1 : 0, 1);
-        shape.Put(edge[0] == 0 ? edge[1] : edge[0], edgeBits);
-    }
-    shape.Put(0, 6);  // end of shape
-    return body + shape.Bytes();
-}
-
-QByteArray PlaceBox(int frame) {
-    QByteArray body(1, frame == 0 ? '\x06' : '\x05');  // matrix, and a new or a moved character
-    AppendU16(body, 1);                                 // depth
-    if (frame == 0) AppendU16(body, 1);
-    SwfBitWriter matrix;
-    matrix.Put(0, 2);  // no scale, no rotation
-    matrix.Put(15, 5);
-    matrix.Put(BoxLeft(frame) * 20, 15);
-    matrix.Put(kBoxTop * 20, 15);
-    return body + matrix.Bytes();
-}
-
-// Where the box is drawn in a picture of the player, or -1.
-int BoxLeftIn(const QImage& image) {
-    const int y = kBoxTop + kBoxHeight / 2;
-    if (y >= image.height()) return -1;
-    for (int x = 0; x < image.width(); ++x)
-        if (image.pixel(x, y) == kBoxColour) return x;
-    return -1;
-}
-
-struct MovieOptions {
-    int version = 8;
-    int frames = 40;
-    int fps = 12;
-    bool as3 = false;
-    bool compressed = false;
-};
-
-// A red box moves right by 6 pixels a frame.
-QByteArray MakeSwf(const MovieOptions& options) {
-    QByteArray body = StageRect();
-    AppendU16(body, quint16(options.fps << 8));
-    AppendU16(body, quint16(options.frames));
-    if (options.version >= 8) {
-        QByteArray flags;
-        AppendU32(flags, options.as3 ? 0x08 : 0);
-        body += Tag(69, flags);
-    }
-    body += Tag(9, QByteArray("\x20\x40\x60", 3));
-    body += Tag(2, BoxShape());
-    for (int i = 0; i < options.frames; ++i) body += Tag(26, PlaceBox(i)) + Tag(1);
-    body += Tag(0);
-
-    QByteArray file(options.compressed ? "CWS" : "FWS");
-    file.append(char(options.version));
-    AppendU32(file, quint32(8 + body.size()));
-    return file + (options.compressed ? qCompress(body).mid(4) : body);
-}
 
 // Script version 1/2 actions, enough for the probe movie below.
 QByteArray PushString(const QString& text) {
@@ -169,8 +61,8 @@ QByteArray ProbeMovie(const QString& secretUrl, const QString& secretPath) {
     QByteArray body = StageRect();
     AppendU16(body, quint16(12 << 8));
     AppendU16(body, 1);
-    body += Tag(9, QByteArray("\xFF\xFF\xFF", 3));
-    body += Tag(12, actions) + Tag(1) + Tag(0);
+    body += MovieTag(9, QByteArray("\xFF\xFF\xFF", 3));
+    body += MovieTag(12, actions) + MovieTag(1) + MovieTag(0);
     QByteArray file("FWS\x06");
     AppendU32(file, quint32(8 + body.size()));
     return file + body;
@@ -215,7 +107,7 @@ private:
 
     // A movie file of its own for each test: loading the movie on display
     // again changes nothing, so a test that wants a fresh load needs a new file.
-    QString Fresh(const QString& name, const MovieOptions& options = {}) { return Write(m_dir, name, MakeSwf(options)); }
+    QString Fresh(const QString& name, const MovieOptions& options = {}) { return Write(m_dir, name, Movie(options)); }
 
     QTemporaryDir m_dir;
     std::unique_ptr<MoviePlayer> m_player;
@@ -236,12 +128,12 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<int>("frames");
         QTest::addColumn<bool>("oldScript");
-        QTest::newRow("plain") << MakeSwf({}) << true << 40 << true;
-        QTest::newRow("compressed") << MakeSwf({.version = 7, .frames = 5, .compressed = true}) << true << 5
+        QTest::newRow("plain") << Movie({}) << true << 40 << true;
+        QTest::newRow("compressed") << Movie({.version = 7, .frames = 5, .compressed = true}) << true << 5
                                     << true;
-        QTest::newRow("script version 3") << MakeSwf({.version = 9, .as3 = true}) << true << 40 << false;
+        QTest::newRow("script version 3") << Movie({.version = 9, .as3 = true}) << true << 40 << false;
         // Players before version 9 ignore the flag, and so must we.
-        QTest::newRow("flag ignored before 9") << MakeSwf({.version = 8, .as3 = true}) << true << 40 << true;
+        QTest::newRow("flag ignored before 9") << Movie({.version = 8, .as3 = true}) << true << 40 << true;
         QTest::newRow("lzma") << QByteArray("ZWS\x0d\0\0\0\0", 8) << true << 0 << false;
         QTest::newRow("not a movie") << QByteArray("GIF89a\x01\x00\x01\x00") << false << 0 << false;
         QTest::newRow("header only") << QByteArray("FWS\x08", 4) << false << 0 << false;
@@ -306,7 +198,7 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("signature only") << QByteArray("FWS\x08\x10\0\0\0", 8);
         // The header reads well; the player itself finds the rest missing.
-        const QByteArray whole = MakeSwf({});
+        const QByteArray whole = Movie({});
         QTest::newRow("cut off") << whole.left(whole.size() / 2);
     }
     void refusesWhatIsNotAMovie() {
@@ -489,7 +381,7 @@ private slots:
     // No frame can be set in a version 3 script movie: it starts over instead,
     // and its frame is estimated from the time it has played.
     void rewindsScriptVersion3MovieByReloading() {
-        const QString path = Write(m_dir, "as3.swf", MakeSwf({.version = 9, .frames = 100, .as3 = true}));
+        const QString path = Write(m_dir, "as3.swf", Movie({.version = 9, .frames = 100, .as3 = true}));
         QVERIFY(Load(path));
         m_player->Play();
         QTRY_VERIFY(m_player->IsPlaying());
