@@ -4,7 +4,9 @@
 
 #include "TestMedia.h"
 
+#include <QAccessible>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -122,6 +124,55 @@ private slots:
     }
 
     void cleanupTestCase() { m_player.reset(); }
+
+    // A quiet notice stands in for the movie until its first frame is there,
+    // and goes as well when the movie cannot be played.
+    void showsNoticeWhileLoading_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("movie") << Movie({}) << true;
+        QTest::newRow("not a movie") << QByteArray("GIF89a\x01\x00\x01\x00") << false;
+    }
+    void showsNoticeWhileLoading() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, plays);
+        QLabel* notice = m_player->LoadingNotice();
+        QVERIFY(notice->isHidden());
+        QSignalSpy loaded(m_player.get(), &MoviePlayer::movieLoaded);
+        QVERIFY(m_player->LoadMovie(Write(m_dir, QStringLiteral("notice-%1.swf").arg(QTest::currentDataTag()), bytes)));
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QString("正在加载动画…"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name), QString("正在加载动画…"));
+        QVERIFY(loaded.wait(kLoadTimeoutMs));
+        QCOMPARE(loaded.first().first().toBool(), plays);
+        QVERIFY(notice->isHidden());
+    }
+
+    // The media viewer's player is given each movie while the viewer is
+    // closed. A page off screen does not run the player: the movie waits for
+    // the showing, with what it was told meanwhile, and is then drawn.
+    void playerOffScreenLoadsWhenShown() {
+        QWidget closedWindow;
+        closedWindow.resize(320, 240);
+        auto* offScreen = new MoviePlayer(&closedWindow);
+        offScreen->resize(320, 240);
+        QSignalSpy loaded(offScreen, &MoviePlayer::movieLoaded);
+        QVERIFY(offScreen->LoadMovie(Fresh("off-screen.swf")));
+        offScreen->GotoFrame(20);
+        // Time for a load to happen, had it started.
+        QVERIFY(Load(Fresh("meanwhile.swf")));
+        QVERIFY(offScreen->findChildren<QWebEngineView*>().isEmpty());
+        QVERIFY(loaded.isEmpty());
+        QVERIFY(!offScreen->IsReady());
+
+        closedWindow.show();
+        QCOMPARE(offScreen->findChildren<QWebEngineView*>().size(), 1);
+        QVERIFY(loaded.wait(kLoadTimeoutMs));
+        QVERIFY(loaded.first().first().toBool());
+        QTRY_COMPARE(offScreen->CurrentFrame(), 20);
+        QTRY_COMPARE_WITH_TIMEOUT(BoxLeftIn(offScreen->grab().toImage()), BoxLeft(20), 3000);
+        QVERIFY(!offScreen->IsPlaying());
+    }
 
     void readsHeaders_data() {
         QTest::addColumn<QByteArray>("bytes");
