@@ -1,10 +1,12 @@
 #include "ui/MoviePlayer.h"
 #include "ui/SwfInfo.h"
 #include "ui/SwfWrapper.h"
+#include "ui/WebView.h"
 
 #include "TestMedia.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QJsonObject>
@@ -70,6 +72,21 @@ QByteArray ProbeMovie(const QString& secretUrl, const QString& secretPath) {
     return file + body;
 }
 
+// Processes this one started; the web engine's among them once it runs.
+int ChildProcesses() {
+    int count = 0;
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // pid (name) state ppid ...: the name may hold spaces; the last ')' ends it.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self) ++count;
+    }
+    return count;
+}
+
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -124,6 +141,18 @@ private slots:
     }
 
     void cleanupTestCase() { m_player.reset(); }
+
+    // First, while no page has been shown: the main window loads the web
+    // libraries after start-up, and a user who never opens a movie or a
+    // document must not get the engine's processes for it.
+    void preloadsLibrariesWithoutStartingTheEngine() {
+        QCOMPARE(ChildProcesses(), 0);
+        PreloadWebModule();
+        QTRY_VERIFY_WITH_TIMEOUT(IsWebModuleLoaded(), kLoadTimeoutMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(ChildProcesses(), 0);
+        QVERIFY(m_player->findChildren<QWebEngineView*>().isEmpty());
+    }
 
     // A quiet notice stands in for the movie until its first frame is there,
     // and goes as well when the movie cannot be played.
