@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QScreen>
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -55,13 +54,14 @@ QString DocumentWindow::PlainFileName(const QString& storedName) {
     return name.trimmed();
 }
 
-void DocumentWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;  // restored from the task bar: not a new showing
-    if (!m_view)
-        CreateView();
-    ShowDocument();
+void DocumentWindow::setVisible(bool visible) {
+    // Restored from the task bar or shown again while open: not a new showing.
+    if (visible && !isVisible()) {
+        if (!m_view)
+            CreateView();
+        ShowDocument();
+    }
+    QDialog::setVisible(visible);
 }
 
 void DocumentWindow::CreateView() {

@@ -47,8 +47,10 @@ public:
     // data, and data must not choose where in the file system we write.
     static QString PlainFileName(const QString& storedName);
 
-protected:
-    void showEvent(QShowEvent* event) override;
+    // A showing makes the view and starts the page before the window itself
+    // is made and shown: the page loads meanwhile, and a view put into a
+    // window already on screen would make Qt build that window anew.
+    void setVisible(bool visible) override;
 
 private:
     void CreateView();
