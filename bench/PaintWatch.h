@@ -52,7 +52,12 @@ class PaintWatch : public QObject {
 public:
     static constexpr int kGiveUpMs = 30000;
 
-    PaintWatch(std::function<QWidget*()> widget, QRgb colour) : m_widget(std::move(widget)), m_colour(colour) {
+    // Looks at the whole widget, or with `spot` at a small square in its
+    // middle: enough for a colour that fills the page, and cheaper to read.
+    enum class Area { Whole, Spot };
+
+    PaintWatch(std::function<QWidget*()> widget, QRgb colour, Area area = Area::Whole)
+        : m_widget(std::move(widget)), m_colour(colour), m_area(area) {
         qApp->installEventFilter(this);
         connect(&m_poll, &QTimer::timeout, this, [this] { Check(); });
         m_poll.start(100);
@@ -112,7 +117,8 @@ private:
         m_checking = true;  // grabbing paints
         QElapsedTimer grabClock;
         grabClock.start();
-        const bool shown = Shows(widget->grab().toImage());
+        const QRect spot(widget->rect().center() - QPoint(16, 16), QSize(32, 32));
+        const bool shown = Shows(widget->grab(m_area == Area::Spot ? spot : QRect(QPoint(0, 0), QSize(-1, -1))).toImage());
         m_grabMs += double(grabClock.nsecsElapsed()) / 1e6;
         ++m_grabs;
         m_checking = false;
@@ -129,6 +135,7 @@ private:
 
     std::function<QWidget*()> m_widget;
     QRgb m_colour;
+    Area m_area;
     QTimer m_poll;
     bool m_checkQueued = false;
     bool m_checking = false;

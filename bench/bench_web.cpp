@@ -150,7 +150,7 @@ int OurDocument(const QString& folder, bool preloaded) {
         return 2;
     OpenBank bank(folder);
     TForm11 window;
-    PaintWatch watch([&] { return window.相关法则(); }, BenchClock::kPageColour);
+    PaintWatch watch([&] { return window.相关法则(); }, BenchClock::kPageColour, PaintWatch::Area::Spot);
     TraceViews(&window);
     BenchClock::Start();
     window.show();

@@ -46,7 +46,7 @@ int Movie(const QString& folder, QSize size) {
 int Document(const QString& folder) {
     QWidget window;
     QWebEngineView* view = nullptr;
-    PaintWatch watch([&] { return static_cast<QWidget*>(view); }, BenchClock::kPageColour);
+    PaintWatch watch([&] { return static_cast<QWidget*>(view); }, BenchClock::kPageColour, PaintWatch::Area::Spot);
     BenchClock::Start();
     if (const QScreen* screen = window.screen())
         window.setGeometry(screen->availableGeometry());
