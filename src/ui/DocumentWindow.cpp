@@ -59,6 +59,10 @@ void DocumentWindow::setVisible(bool visible) {
     if (visible && !isVisible()) {
         if (!m_view)
             CreateView();
+        // Made before it is placed: where the platform knows the frame then,
+        // the window gets its size once, not again after the page has begun
+        // to draw.
+        create();
         ShowDocument();
     }
     QDialog::setVisible(visible);
@@ -81,7 +85,10 @@ void DocumentWindow::PlaceOnWorkArea() {
     const QRect workArea = target->availableGeometry();
     const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     setFixedSize(workArea.marginsRemoved(frame).size());
-    move(workArea.topLeft());  // a top-level's position is that of its frame
+    // A top-level's position is that of its frame. Moved to where it stands,
+    // a window on screen is still placed anew, and its page drawn again.
+    if (pos() != workArea.topLeft())
+        move(workArea.topLeft());
 }
 
 void DocumentWindow::ShowDocument() {
