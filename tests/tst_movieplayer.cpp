@@ -1,9 +1,14 @@
 #include "ui/MoviePlayer.h"
-#include "ui/SwfBitWriter.h"
 #include "ui/SwfInfo.h"
 #include "ui/SwfWrapper.h"
+#include "ui/WebView.h"
 
+#include "TestMedia.h"
+
+#include <QAccessible>
+#include <QDir>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -16,118 +21,9 @@
 
 namespace {
 
-constexpr int kStageTwips[4] = {0, 6400, 0, 4800};  // 320 x 240 pixels
+using namespace TestMedia;
+
 constexpr int kLoadTimeoutMs = 10000;
-
-void AppendU16(QByteArray& out, quint16 value) {
-    out.append(char(value & 0xFF));
-    out.append(char(value >> 8));
-}
-
-void AppendU32(QByteArray& out, quint32 value) {
-    AppendU16(out, quint16(value & 0xFFFF));
-    AppendU16(out, quint16(value >> 16));
-}
-
-QByteArray Tag(int code, const QByteArray& body = {}) {
-    QByteArray out;
-    AppendU16(out, quint16((code << 6) | 0x3F));  // always the long form: fine for readers
-    AppendU32(out, quint32(body.size()));
-    return out + body;
-}
-
-
-QByteArray StageRect() {
-    SwfBitWriter bits;
-    bits.Put(14, 5);
-    for (int value : kStageTwips) bits.Put(value, 14);
-    return bits.Bytes();
-}
-
-// A red box, kBoxWidth x kBoxHeight pixels, its top left corner at its origin.
-constexpr int kBoxWidth = 20, kBoxHeight = 40, kBoxTop = 100;
-constexpr QRgb kBoxColour = 0xFFFF0000;
-
-int BoxLeft(int frame) { return 10 + 6 * frame; }
-
-QByteArray BoxShape() {
-    QByteArray body;
-    AppendU16(body, 1);  // character id
-    SwfBitWriter bounds;
-    bounds.Put(13, 5);
-    for (int value : {0, kBoxWidth * 20, 0, kBoxHeight * 20}) bounds.Put(value, 13);
-    body += bounds.Bytes();
-    body += QByteArray("\x01\x00\xFF\x00\x00\x00", 6);  // one solid red fill, no lines
-    SwfBitWriter shape;
-    shape.Put(1, 4);  // fill index bits
-    shape.Put(0, 4);  // line index bits
-    shape.Put(0b000101, 6);  // style change: fill style 1 and a move
-    shape.Put(1, 5);
-    shape.Put(0, 1);
-    shape.Put(0, 1);
-    shape.Put(1, 1);  // fill style 1
-    constexpr int edgeBits = 12;
-    const int edges[4][2] = {{kBoxWidth * 20, 0}, {0, kBoxHeight * 20}, {-kBoxWidth * 20, 0}, {0, -kBoxHeight * 20}};
-    for (const auto& edge : edges) {
-        shape.Put(0b11, 2);  // straight edge
-        shape.Put(edgeBits - 2, 4);
-        shape.Put(0, 1);  // horizontal or vertical only
-        shape.Put(edge[0] == 0 ? 1 : 0, 1);
-        shape.Put(edge[0] == 0 ? edge[1] : edge[0], edgeBits);
-    }
-    shape.Put(0, 6);  // end of shape
-    return body + shape.Bytes();
-}
-
-QByteArray PlaceBox(int frame) {
-    QByteArray body(1, frame == 0 ? '\x06' : '\x05');  // matrix, and a new or a moved character
-    AppendU16(body, 1);                                 // depth
-    if (frame == 0) AppendU16(body, 1);
-    SwfBitWriter matrix;
-    matrix.Put(0, 2);  // no scale, no rotation
-    matrix.Put(15, 5);
-    matrix.Put(BoxLeft(frame) * 20, 15);
-    matrix.Put(kBoxTop * 20, 15);
-    return body + matrix.Bytes();
-}
-
-// Where the box is drawn in a picture of the player, or -1.
-int BoxLeftIn(const QImage& image) {
-    const int y = kBoxTop + kBoxHeight / 2;
-    if (y >= image.height()) return -1;
-    for (int x = 0; x < image.width(); ++x)
-        if (image.pixel(x, y) == kBoxColour) return x;
-    return -1;
-}
-
-struct MovieOptions {
-    int version = 8;
-    int frames = 40;
-    int fps = 12;
-    bool as3 = false;
-    bool compressed = false;
-};
-
-// A red box moves right by 6 pixels a frame.
-QByteArray MakeSwf(const MovieOptions& options) {
-    QByteArray body = StageRect();
-    AppendU16(body, quint16(options.fps << 8));
-    AppendU16(body, quint16(options.frames));
-    if (options.version >= 8) {
-        QByteArray flags;
-        AppendU32(flags, options.as3 ? 0x08 : 0);
-        body += Tag(69, flags);
-    }
-    body += Tag(9, QByteArray("\x20\x40\x60", 3));
-    body += Tag(2, BoxShape());
-    for (int i = 0; i < options.frames; ++i) body += Tag(26, PlaceBox(i)) + Tag(1);
-    body += Tag(0);
-
-    QByteArray file(options.compressed ? "CWS" : "FWS");
-    file.append(char(options.version));
-    AppendU32(file, quint32(8 + body.size()));
-    return file + (options.compressed ? qCompress(body).mid(4) : body);
-}
 
 // Script version 1/2 actions, enough for the probe movie below.
 QByteArray PushString(const QString& text) {
@@ -169,11 +65,26 @@ QByteArray ProbeMovie(const QString& secretUrl, const QString& secretPath) {
     QByteArray body = StageRect();
     AppendU16(body, quint16(12 << 8));
     AppendU16(body, 1);
-    body += Tag(9, QByteArray("\xFF\xFF\xFF", 3));
-    body += Tag(12, actions) + Tag(1) + Tag(0);
+    body += MovieTag(9, QByteArray("\xFF\xFF\xFF", 3));
+    body += MovieTag(12, actions) + MovieTag(1) + MovieTag(0);
     QByteArray file("FWS\x06");
     AppendU32(file, quint32(8 + body.size()));
     return file + body;
+}
+
+// Processes this one started; the web engine's among them once it runs.
+int ChildProcesses() {
+    int count = 0;
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    for (const QString& entry : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // pid (name) state ppid ...: the name may hold spaces; the last ')' ends it.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self) ++count;
+    }
+    return count;
 }
 
 QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
@@ -215,7 +126,7 @@ private:
 
     // A movie file of its own for each test: loading the movie on display
     // again changes nothing, so a test that wants a fresh load needs a new file.
-    QString Fresh(const QString& name, const MovieOptions& options = {}) { return Write(m_dir, name, MakeSwf(options)); }
+    QString Fresh(const QString& name, const MovieOptions& options = {}) { return Write(m_dir, name, Movie(options)); }
 
     QTemporaryDir m_dir;
     std::unique_ptr<MoviePlayer> m_player;
@@ -231,17 +142,78 @@ private slots:
 
     void cleanupTestCase() { m_player.reset(); }
 
+    // First, while no page has been shown: the main window loads the web
+    // libraries after start-up, and a user who never opens a movie or a
+    // document must not get the engine's processes for it.
+    void preloadsLibrariesWithoutStartingTheEngine() {
+        QCOMPARE(ChildProcesses(), 0);
+        PreloadWebModule();
+        QTRY_VERIFY_WITH_TIMEOUT(IsWebModuleLoaded(), kLoadTimeoutMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(ChildProcesses(), 0);
+        QVERIFY(m_player->findChildren<QWebEngineView*>().isEmpty());
+    }
+
+    // A quiet notice stands in for the movie until its first frame is there,
+    // and goes as well when the movie cannot be played.
+    void showsNoticeWhileLoading_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("movie") << Movie({}) << true;
+        QTest::newRow("not a movie") << QByteArray("GIF89a\x01\x00\x01\x00") << false;
+    }
+    void showsNoticeWhileLoading() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, plays);
+        QLabel* notice = m_player->LoadingNotice();
+        QVERIFY(notice->isHidden());
+        QSignalSpy loaded(m_player.get(), &MoviePlayer::movieLoaded);
+        QVERIFY(m_player->LoadMovie(Write(m_dir, QStringLiteral("notice-%1.swf").arg(QTest::currentDataTag()), bytes)));
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QString("正在加载动画…"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(notice)->text(QAccessible::Name), QString("正在加载动画…"));
+        QVERIFY(loaded.wait(kLoadTimeoutMs));
+        QCOMPARE(loaded.first().first().toBool(), plays);
+        QVERIFY(notice->isHidden());
+    }
+
+    // The media viewer's player is given each movie while the viewer is
+    // closed. A page off screen does not run the player: the movie waits for
+    // the showing, with what it was told meanwhile, and is then drawn.
+    void playerOffScreenLoadsWhenShown() {
+        QWidget closedWindow;
+        closedWindow.resize(320, 240);
+        auto* offScreen = new MoviePlayer(&closedWindow);
+        offScreen->resize(320, 240);
+        QSignalSpy loaded(offScreen, &MoviePlayer::movieLoaded);
+        QVERIFY(offScreen->LoadMovie(Fresh("off-screen.swf")));
+        offScreen->GotoFrame(20);
+        // Time for a load to happen, had it started.
+        QVERIFY(Load(Fresh("meanwhile.swf")));
+        QVERIFY(offScreen->findChildren<QWebEngineView*>().isEmpty());
+        QVERIFY(loaded.isEmpty());
+        QVERIFY(!offScreen->IsReady());
+
+        closedWindow.show();
+        QCOMPARE(offScreen->findChildren<QWebEngineView*>().size(), 1);
+        QVERIFY(loaded.wait(kLoadTimeoutMs));
+        QVERIFY(loaded.first().first().toBool());
+        QTRY_COMPARE(offScreen->CurrentFrame(), 20);
+        QTRY_COMPARE_WITH_TIMEOUT(BoxLeftIn(offScreen->grab().toImage()), BoxLeft(20), 3000);
+        QVERIFY(!offScreen->IsPlaying());
+    }
+
     void readsHeaders_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("valid");
         QTest::addColumn<int>("frames");
         QTest::addColumn<bool>("oldScript");
-        QTest::newRow("plain") << MakeSwf({}) << true << 40 << true;
-        QTest::newRow("compressed") << MakeSwf({.version = 7, .frames = 5, .compressed = true}) << true << 5
+        QTest::newRow("plain") << Movie({}) << true << 40 << true;
+        QTest::newRow("compressed") << Movie({.version = 7, .frames = 5, .compressed = true}) << true << 5
                                     << true;
-        QTest::newRow("script version 3") << MakeSwf({.version = 9, .as3 = true}) << true << 40 << false;
+        QTest::newRow("script version 3") << Movie({.version = 9, .as3 = true}) << true << 40 << false;
         // Players before version 9 ignore the flag, and so must we.
-        QTest::newRow("flag ignored before 9") << MakeSwf({.version = 8, .as3 = true}) << true << 40 << true;
+        QTest::newRow("flag ignored before 9") << Movie({.version = 8, .as3 = true}) << true << 40 << true;
         QTest::newRow("lzma") << QByteArray("ZWS\x0d\0\0\0\0", 8) << true << 0 << false;
         QTest::newRow("not a movie") << QByteArray("GIF89a\x01\x00\x01\x00") << false << 0 << false;
         QTest::newRow("header only") << QByteArray("FWS\x08", 4) << false << 0 << false;
@@ -306,7 +278,7 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("signature only") << QByteArray("FWS\x08\x10\0\0\0", 8);
         // The header reads well; the player itself finds the rest missing.
-        const QByteArray whole = MakeSwf({});
+        const QByteArray whole = Movie({});
         QTest::newRow("cut off") << whole.left(whole.size() / 2);
     }
     void refusesWhatIsNotAMovie() {
@@ -489,7 +461,7 @@ private slots:
     // No frame can be set in a version 3 script movie: it starts over instead,
     // and its frame is estimated from the time it has played.
     void rewindsScriptVersion3MovieByReloading() {
-        const QString path = Write(m_dir, "as3.swf", MakeSwf({.version = 9, .frames = 100, .as3 = true}));
+        const QString path = Write(m_dir, "as3.swf", Movie({.version = 9, .frames = 100, .as3 = true}));
         QVERIFY(Load(path));
         m_player->Play();
         QTRY_VERIFY(m_player->IsPlaying());

@@ -4,8 +4,10 @@
 #include "ExitOnFirstPaint.h"
 #include "TForm1.h"
 #include "store/Tdm.h"
+#include "ui/WebView.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int RunApplication(QApplication& app, const QString& bankDirectory, const QString& bankFile) {
     Tdm module;
@@ -25,6 +27,10 @@ int RunApplication(QApplication& app, const QString& bankDirectory, const QStrin
     if (qEnvironmentVariableIsSet("QEXAM_EXIT_WHEN_SHOWN"))
         mainWindow.installEventFilter(&exitOnPaint);
     mainWindow.show();
+    // Once the main window is up, the web engine's libraries are loaded on a
+    // thread of their own, so that the first document or movie does not wait
+    // for them. No engine process starts before a page is shown.
+    QTimer::singleShot(1000, &mainWindow, [] { PreloadWebModule(); });
     int status = 1;
     if (!mainWindow.StartFailed())
         status = app.exec();

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QScreen>
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -57,13 +56,21 @@ QString DocumentWindow::PlainFileName(const QString& storedName) {
     return name.trimmed();
 }
 
-void DocumentWindow::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;  // restored from the task bar: not a new showing
-    if (!m_view)
-        CreateView();
-    ShowDocument();
+void DocumentWindow::setVisible(bool visible) {
+    // Restored from the task bar or shown again while open: not a new showing.
+    if (visible && !isVisible()) {
+        // Its OpenGL surface must be there before the window first exists,
+        // or Qt makes the window anew when the view arrives.
+        WebSurface::Prepare(this);
+        if (!m_view)
+            CreateView();
+        // Made before it is placed: where the platform knows the frame then,
+        // the window gets its size once, not again after the page has begun
+        // to draw.
+        create();
+        ShowDocument();
+    }
+    QDialog::setVisible(visible);
 }
 
 void DocumentWindow::CreateView() {
@@ -76,12 +83,6 @@ void DocumentWindow::CreateView() {
     layout()->addWidget(view);
 }
 
-void DocumentWindow::setVisible(bool visible) {
-    // The view is added once the window shows; its OpenGL surface must be
-    // there before the window first exists, or Qt makes the window anew.
-    if (visible)
-        WebSurface::Prepare(this);
-    QDialog::setVisible(visible);
 }
 
 void DocumentWindow::PlaceOnWorkArea() { WindowPlacement::FillWorkArea(this); }

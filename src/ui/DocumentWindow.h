@@ -47,10 +47,10 @@ public:
     // data, and data must not choose where in the file system we write.
     static QString PlainFileName(const QString& storedName);
 
+    // A showing makes the view and starts the page before the window itself
+    // is made and shown: the page loads meanwhile, and a view put into a
+    // window already on screen would make Qt build that window anew.
     void setVisible(bool visible) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateView();

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -184,11 +185,13 @@ void MoviePlayer::Engine::MessageReceived(const QJsonObject& message) {
     if (event == QLatin1String("ready")) {
         m_ready = true;
         Run(Call("qexamGoto", {m_generation, m_wantFrame, m_wantPlaying}));
+        m_owner->LoadEnded();
         emit m_owner->movieLoaded(true);
     } else if (event == QLatin1String("failed")) {
         m_ready = false;
         m_failed = true;
         m_playing = false;
+        m_owner->LoadEnded();
         emit m_owner->movieLoaded(false);
     } else if (event == QLatin1String("state")) {
         m_playing = message.value(QLatin1String("playing")).toBool();
@@ -202,13 +205,23 @@ void MoviePlayer::Engine::Failed() {
     m_failed = true;
     const int generation = m_generation;
     QTimer::singleShot(0, this, [this, generation] {
-        if (generation == m_generation) emit m_owner->movieLoaded(false);
+        if (generation != m_generation) return;
+        m_owner->LoadEnded();
+        emit m_owner->movieLoaded(false);
     });
 }
 
 MoviePlayer::MoviePlayer(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Over the view, not in its place: the page must stay on screen while it
+    // loads, since a page off screen does not run the player.
+    m_notice = new QLabel(QStringLiteral("正在加载动画…"), this);
+    m_notice->setObjectName(QStringLiteral("LoadingNotice"));
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_notice->setStyleSheet(QStringLiteral("color: #808080; background: transparent;"));
+    m_notice->hide();
 }
 
 MoviePlayer::~MoviePlayer() = default;
@@ -222,44 +235,83 @@ bool MoviePlayer::LoadMovie(const QString& path) {
     const FileStamp movie = FileStamp::Of(path);
     // Pause and play must not start the movie over: only another movie
     // (or one that failed) is loaded anew.
-    if (m_engine && !m_movie.isEmpty() && movie == m_stamp && !m_engine->HasFailed()) return true;
+    if (!m_movie.isEmpty() && movie == m_stamp && (m_waiting || (m_engine && !m_engine->HasFailed()))) return true;
     QFile file(path);
     std::optional<SwfInfo> info;
     if (file.open(QIODevice::ReadOnly)) info = Header(movie, file);
     if (!file.isOpen() || (info && info->TooLarge())) {
         m_movie.clear();
         m_stamp = {};
+        m_waiting = false;
+        m_notice->hide();
         if (m_engine) m_engine->Unload();
         return false;
     }
     m_movie = path;
     m_stamp = movie;
-    if (!m_engine) {
-        m_engine = new Engine(this);
-        if (QWidget* view = m_engine->Widget()) layout()->addWidget(view);
-    }
-    m_engine->Load(path, info);
+    m_notice->show();
+    m_notice->raise();
+    m_waitingInfo = info;
+    m_waiting = true;
+    m_wantPlaying = false;
+    m_wantFrame.reset();
+    // A page off screen neither draws nor runs the player, and a movie loaded
+    // there fails its deadline: the load waits until the player is shown.
+    if (isVisible())
+        StartLoad();
+    else if (m_engine)
+        m_engine->Unload();
     return true;
 }
 
+void MoviePlayer::StartLoad() {
+    m_waiting = false;
+    if (!m_engine) {
+        m_engine = new Engine(this);
+        if (QWidget* view = m_engine->Widget()) {
+            layout()->addWidget(view);
+            m_notice->raise();
+        }
+    }
+    m_engine->Load(m_movie, std::exchange(m_waitingInfo, std::nullopt));
+    if (m_wantFrame) m_engine->GotoFrame(*m_wantFrame);
+    if (m_wantPlaying) m_engine->Play();
+}
+
+void MoviePlayer::LoadEnded() { m_notice->hide(); }
+
+void MoviePlayer::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_waiting) StartLoad();
+}
+
+void MoviePlayer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_notice->setGeometry(rect());
+}
+
 void MoviePlayer::Play() {
-    if (m_engine) m_engine->Play();
+    m_wantPlaying = true;
+    if (m_engine && !m_waiting) m_engine->Play();
 }
 
 void MoviePlayer::Pause() {
-    if (m_engine) m_engine->Pause();
+    m_wantPlaying = false;
+    if (m_engine && !m_waiting) m_engine->Pause();
 }
 
 void MoviePlayer::Stop() {
-    if (m_engine) m_engine->Pause();
+    m_wantPlaying = false;
+    if (m_engine && !m_waiting) m_engine->Pause();
 }
 
 void MoviePlayer::GotoFrame(int frame) {
-    if (m_engine) m_engine->GotoFrame(frame);
+    m_wantFrame = qMax(0, frame);
+    if (m_engine && !m_waiting) m_engine->GotoFrame(frame);
 }
 
-int MoviePlayer::CurrentFrame() const { return m_engine ? m_engine->CurrentFrame() : 0; }
+int MoviePlayer::CurrentFrame() const { return m_engine && !m_waiting ? m_engine->CurrentFrame() : 0; }
 
-bool MoviePlayer::IsPlaying() const { return m_engine ? m_engine->IsPlaying() : false; }
+bool MoviePlayer::IsPlaying() const { return m_engine && !m_waiting ? m_engine->IsPlaying() : false; }
 
-bool MoviePlayer::IsReady() const { return m_engine ? m_engine->IsReady() : false; }
+bool MoviePlayer::IsReady() const { return m_engine && !m_waiting ? m_engine->IsReady() : false; }

@@ -4,8 +4,20 @@
 #include <QString>
 #include <QWidget>
 
+#include "SwfInfo.h"
+
+#include <optional>
+
+class QLabel;
+
 // Plays one Flash movie from a file. The web engine behind it is created the
-// first time a movie is loaded, never before, so start-up stays light.
+// first time a movie is shown, never before, so start-up stays light.
+//
+// A player that is not on screen (the media viewer's while it is closed)
+// keeps the movie it is given and what it is told to do with it, and loads
+// it once it is shown: a page off screen does not run the player, and a
+// whole engine working for a hidden window would only slow the movie the
+// user is waiting for.
 //
 // The commands are virtual so that tests of the windows that drive two
 // players together can record them with a fake.
@@ -52,13 +64,31 @@ public:
         bool operator==(const FileStamp&) const = default;
     };
 
+    // The quiet notice shown while the movie loads.
+    QLabel* LoadingNotice() const { return m_notice; }
+
 signals:
     // The movie finished loading (ok) or could not be played.
     void movieLoaded(bool ok);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void StartLoad();
+    void LoadEnded();
+
     QString m_movie;
     FileStamp m_stamp;
     class Engine;
     Engine* m_engine = nullptr;  // owned through Qt's parent chain once created
+    QLabel* m_notice = nullptr;
+
+    // Until the player is shown: the movie is not loaded yet; what it is told
+    // to do meanwhile is kept and applied once it loads.
+    bool m_waiting = false;
+    std::optional<SwfInfo> m_waitingInfo;
+    bool m_wantPlaying = false;
+    std::optional<int> m_wantFrame;
 };

@@ -42,6 +42,21 @@ public:
 // (the reason is logged once).
 WebView* CreateWebView(QWidget* parent, WebView::Kind kind);
 
+// Loads the web module and the web engine's libraries on a thread of their
+// own, so that the first page does not wait for them on the GUI thread. The
+// engine itself does not start: that takes a page. For the main window to
+// call once it is idle; later calls do nothing, and a view made meanwhile
+// waits for the load to end.
+void PreloadWebModule();
+// The module is loaded (by a view or by PreloadWebModule).
+bool IsWebModuleLoaded();
+
+// What the web module adds to the engine's command line. The movie player's
+// WebAssembly module is large; compiled a function at a time, as the player
+// first calls each, rather than whole before the first frame, the first
+// movie of a session shows much sooner.
+inline constexpr char kWebEngineFlags[] = "--js-flags=--wasm-lazy-compilation";
+
 // The module's one entry point, looked up by name.
 using CreateWebViewFunction = WebView* (*)(QWidget* parent, int kind);
 inline constexpr char kCreateWebViewSymbol[] = "qexam_create_web_view";

@@ -68,10 +68,26 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The engine reads them when it starts. Flags given from outside are left as
+// they are.
+void SetEngineFlags() {
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--js-flags"))
+        return;
+    flags += QByteArray(" ") + kWebEngineFlags;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed());
+}
+
+}  // namespace
+
 extern "C" Q_DECL_EXPORT WebView* qexam_create_web_view(QWidget* parent, int kind) {
-    // The engine reads its schemes when it starts, which the first view does.
+    // The engine reads its schemes and flags when it starts, which the first
+    // view does.
     static const bool registered = [] {
         PlayerScheme::Register();
+        SetEngineFlags();
         return true;
     }();
     Q_UNUSED(registered);
