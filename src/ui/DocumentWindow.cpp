@@ -83,8 +83,6 @@ void DocumentWindow::CreateView() {
     layout()->addWidget(view);
 }
 
-}
-
 void DocumentWindow::PlaceOnWorkArea() { WindowPlacement::FillWorkArea(this); }
 
 void DocumentWindow::ShowDocument() {
