@@ -1,7 +1,7 @@
 #include "ui/MoviePlayer.h"
-#include "ui/SwfBitWriter.h"
-#include "ui/SwfInfo.h"
-#include "ui/SwfWrapper.h"
+#include "media/SwfBitWriter.h"
+#include "media/SwfInfo.h"
+#include "media/SwfWrapper.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,8 +3,8 @@
 #include "ModalDriver.h"
 #include "practice/PracticeMarks.h"
 #include "practice/Progress.h"
-#include "practice/TForm10.h"
-#include "practice/TForm2.h"
+#include "ui/practice/TForm10.h"
+#include "ui/practice/TForm2.h"
 #include "store/Tdm.h"
 #include "ui/QuestionView.h"
 

@@ -5,7 +5,7 @@
 #include "ui/TForm13.h"
 #include "lists/QuestionList.h"
 #include "store/Tdm.h"
-#include "ui/MediaFolder.h"
+#include "media/MediaFolder.h"
 #include "ui/MoviePlayer.h"
 #include "ui/QuestionView.h"
 #include "ui/Skin.h"

@@ -2,7 +2,6 @@
 
 #include "BankKey.h"
 #include "DbError.h"
-#include "common/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -296,14 +295,4 @@ bool Tdm::PreparingKeyMap() const {
         if (preparing.valid() && preparing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return true;
     return false;
-}
-
-bool OpenQuestionBank(Tdm& module) {
-    try {
-        module.Connect();
-        return true;
-    } catch (const DbError& e) {
-        Messages().Warning(e.Message());
-        return false;
-    }
 }

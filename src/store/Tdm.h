@@ -90,7 +90,3 @@ private:
 };
 
 extern Tdm* dm;
-
-// Opens the bank for the program; on failure shows the data layer's message
-// in a warning box and returns false.
-bool OpenQuestionBank(Tdm& module);

@@ -1,6 +1,6 @@
 #include "QuestionView.h"
 
-#include "MediaFolder.h"
+#include "media/MediaFolder.h"
 #include "MoviePlayer.h"
 #include "Skin.h"
 #include "TForm13.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PracticeLoaders.h"
+#include "lists/PracticeLoaders.h"
 
 #include <QDialog>
 #include <QStringList>

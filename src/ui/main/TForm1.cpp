@@ -1,11 +1,17 @@
 #include "TForm1.h"
 
-#include "AppWindows.h"
 #include "common/MessageBoxes.h"
 #include "common/PubClass.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
 #include "ui/Skin.h"
+#include "ui/TForm11.h"
+#include "ui/TForm12.h"
+#include "ui/exam/TForm6.h"
+#include "ui/exam/TForm8.h"
+#include "ui/practice/TForm3.h"
+#include "ui/practice/TForm4.h"
+#include "ui/practice/TForm9.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -42,6 +48,16 @@ QAccessibleInterface* MainWindowAccessible(const QString& key, QObject* object) 
     return nullptr;
 }
 }  // namespace
+
+bool OpenQuestionBank(Tdm& module) {
+    try {
+        module.Connect();
+        return true;
+    } catch (const DbError& e) {
+        Messages().Warning(e.Message());
+        return false;
+    }
+}
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     static const bool accessibleInstalled = [] {
@@ -186,23 +202,23 @@ void TForm1::ShowBankContents() {
 // The list windows report their own failures; a modal showing cannot fail to
 // start here, so there is nothing left to report.
 void TForm1::试题练习Click() {
-    if (!Windows)
+    if (!m_windows.bankList)
         return;
-    Windows->Form3->exec();
+    m_windows.bankList->exec();
     TakeBackKeys();
 }
 
 void TForm1::分类练习Click() {
-    if (!Windows)
+    if (!m_windows.categories)
         return;
-    Windows->Form4->exec();
+    m_windows.categories->exec();
     TakeBackKeys();
 }
 
 void TForm1::模拟考试Click() {
-    if (!Windows)
+    if (!m_windows.exam || !m_windows.examNotice)
         return;
-    TForm6& exam = *Windows->Form6;
+    TForm6& exam = *m_windows.exam;
     // One exam at a time: a new paper would change the questions under the
     // running one, so the open exam comes to the front instead.
     if (exam.isVisible()) {
@@ -224,29 +240,29 @@ void TForm1::模拟考试Click() {
         return;
     }
     exam.SetExamSeconds(FQuesNumInfo.ExamTime);
-    Windows->Form8->exec();
+    m_windows.examNotice->exec();
     if (!exam.isVisible())
         TakeBackKeys();  // a started exam has them
 }
 
 void TForm1::错题练习1Click() {
-    if (!Windows)
+    if (!m_windows.review)
         return;
-    Windows->Form9->exec();
+    m_windows.review->exec();
     TakeBackKeys();
 }
 
 void TForm1::相关法规Click() {
-    if (!Windows)
+    if (!m_windows.regulations)
         return;
-    Windows->Form11->exec();
+    m_windows.regulations->exec();
     TakeBackKeys();
 }
 
 void TForm1::软件说明Click() {
-    if (!Windows)
+    if (!m_windows.description)
         return;
-    Windows->Form12->exec();
+    m_windows.description->exec();
     TakeBackKeys();
 }
 

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QByteArray>
-#include <QRgb>
+#include <optional>
 
 class QIODevice;
-
-#include <optional>
 
 // What the header and the first frame's tags of a Flash movie tell: enough to
 // decide how to play it and to build a wrapper movie of the same size and pace.
@@ -18,7 +16,8 @@ struct SwfInfo {
     quint16 frameRate = 0;                       // 8.8 fixed point frames per second
     int frameCount = 0;
     bool actionScript3 = false;
-    std::optional<QRgb> background;
+    // 0xffRRGGBB, the layout of a QRgb.
+    std::optional<quint32> background;
     // The length the header claims for the whole movie once uncompressed.
     quint32 declaredSize = 0;
 
@@ -35,4 +34,8 @@ struct SwfInfo {
     // The movie's own timeline can be driven from a wrapper: script engine 1/2.
     bool UsesOldScript() const { return !lzma && !actionScript3; }
     double FramesPerSecond() const { return frameRate / 256.0; }
+
+    static constexpr quint32 Opaque(quint8 red, quint8 green, quint8 blue) {
+        return 0xff000000u | quint32(red) << 16 | quint32(green) << 8 | blue;
+    }
 };

@@ -6,9 +6,9 @@
 
 class QObject;
 
-// The process-level calls the per-run media folder needs: who owns a folder,
-// whether a process still runs, and a last word before the process is asked
-// to end. Everything platform-specific stays in this one file; where the
+// The process-level calls the program needs: who owns a folder, whether a
+// process still runs, a last word before the process is asked to end, and
+// whether it runs with the system's highest rights. Everything platform-specific stays in this one file; where the
 // platform offers nothing, the answers err on the side of keeping files.
 namespace ProcessPlatform {
 
@@ -25,5 +25,9 @@ bool ProcessIsGone(qint64 pid);
 // process at once. Installed once; later calls are ignored. False when the
 // platform has no such requests or the handlers could not be installed.
 bool OnEndRequest(QObject* context, std::function<void()> cleanup);
+
+// True when the process runs as the superuser (root), where the web
+// engine's sandbox refuses to start.
+bool IsSuperUser();
 
 }  // namespace ProcessPlatform

@@ -1,7 +1,7 @@
 #include "TForm7.h"
 #include "ui/Controls.h"
 
-#include "ExamScoring.h"
+#include "exam/ExamScoring.h"
 #include "ui/QuestionView.h"
 #include "ui/Skin.h"
 

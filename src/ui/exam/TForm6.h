@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ExamEngine.h"
-#include "ExamScoring.h"
+#include "exam/ExamEngine.h"
+#include "exam/ExamScoring.h"
 
 #include <QDialog>
 

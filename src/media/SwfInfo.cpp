@@ -147,7 +147,7 @@ std::optional<SwfInfo> SwfInfo::Read(QIODevice& file) {
         if (code == kTagFileAttributes && length >= 4 && info.version >= 9)
             info.actionScript3 = (qFromLittleEndian<quint32>(body->constData() + at) & kAs3Flag) != 0;
         if (code == kTagSetBackgroundColor && length >= 3)
-            info.background = qRgb(quint8((*body)[at]), quint8((*body)[at + 1]), quint8((*body)[at + 2]));
+            info.background = Opaque(quint8((*body)[at]), quint8((*body)[at + 1]), quint8((*body)[at + 2]));
         at += length;
     }
     return info;

@@ -89,6 +89,8 @@ bool OnEndRequest(QObject* context, std::function<void()> cleanup) {
     return true;
 }
 
+bool IsSuperUser() { return ::geteuid() == 0; }
+
 #else
 
 bool IsOwnFolder(const QString&) { return false; }
@@ -96,6 +98,8 @@ bool IsOwnFolder(const QString&) { return false; }
 bool ProcessIsGone(qint64) { return false; }
 
 bool OnEndRequest(QObject*, std::function<void()>) { return false; }
+
+bool IsSuperUser() { return false; }
 
 #endif
 

@@ -1,6 +1,6 @@
 #include "Combos.h"
 
-#include "MessageBoxes.h"
+#include "common/MessageBoxes.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -9,6 +9,18 @@ class QLabel;
 class QPushButton;
 class QStatusBar;
 class QTimer;
+class Tdm;
+class TForm3;
+class TForm4;
+class TForm6;
+class TForm8;
+class TForm9;
+class TForm11;
+class TForm12;
+
+// Opens the bank for the program; on failure shows the data layer's message
+// in a warning box and returns false.
+bool OpenQuestionBank(Tdm& module);
 
 // The main window: opens the bank when first shown, shows its title,
 // pictures and contact details, and starts every activity.
@@ -17,6 +29,19 @@ class TForm1 : public QWidget {
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+
+    // The windows the menu opens, made and owned by start-up; a button whose
+    // window is not set does nothing.
+    struct Activities {
+        TForm3* bankList = nullptr;     // 试题练习
+        TForm4* categories = nullptr;   // 分类练习
+        TForm8* examNotice = nullptr;   // 模拟考试, before the exam
+        TForm6* exam = nullptr;
+        TForm9* review = nullptr;       // 错题练习
+        TForm11* regulations = nullptr; // 相关法规
+        TForm12* description = nullptr; // 软件说明
+    };
+    void SetActivities(const Activities& windows) { m_windows = windows; }
 
     // The start-up work of the first showing. False when the bank cannot be
     // opened; the messages have been shown and the program must end.
@@ -61,6 +86,7 @@ private:
     void TakeBackKeys();
     void Timer1Timer();
 
+    Activities m_windows;
     bool m_shownOnce = false;
     bool m_startFailed = false;
 };

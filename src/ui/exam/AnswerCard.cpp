@@ -1,6 +1,6 @@
 #include "AnswerCard.h"
 
-#include "ExamEngine.h"
+#include "exam/ExamEngine.h"
 #include "ui/Skin.h"
 
 #include <QApplication>

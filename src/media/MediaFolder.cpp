@@ -1,6 +1,6 @@
 #include "MediaFolder.h"
 
-#include "ProcessPlatform.h"
+#include "common/ProcessPlatform.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "ui/Controls.h"
 #include "ui/WindowKeys.h"
 
-#include "Progress.h"
+#include "practice/Progress.h"
 #include "TForm10.h"
 #include "common/MessageBoxes.h"
 #include "store/DbError.h"

@@ -1,8 +1,8 @@
 #include "TForm4.h"
 
-#include "PracticeStart.h"
+#include "lists/PracticeStart.h"
 #include "common/MessageBoxes.h"
-#include "practice/TForm2.h"
+#include "ui/practice/TForm2.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
 #include "ui/Skin.h"

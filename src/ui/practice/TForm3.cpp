@@ -1,9 +1,9 @@
 #include "TForm3.h"
 
-#include "PracticeLoaders.h"
-#include "PracticeStart.h"
+#include "lists/PracticeLoaders.h"
+#include "lists/PracticeStart.h"
 #include "common/MessageBoxes.h"
-#include "practice/TForm2.h"
+#include "ui/practice/TForm2.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
 #include "ui/Skin.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PracticeEngine.h"
-#include "PracticeMarks.h"
+#include "practice/PracticeEngine.h"
+#include "practice/PracticeMarks.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
 #include "TForm9.h"
 
 #include "DropDownComboBox.h"
-#include "PracticeLoaders.h"
-#include "common/Combos.h"
+#include "lists/PracticeLoaders.h"
+#include "ui/Combos.h"
 #include "common/MessageBoxes.h"
-#include "practice/TForm2.h"
+#include "ui/practice/TForm2.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
 #include "ui/Skin.h"

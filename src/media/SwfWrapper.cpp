@@ -153,11 +153,11 @@ QByteArray Script(const QString& targetUrl) {
 }  // namespace
 
 QByteArray SwfWrapper::Build(const SwfInfo& target, const QString& targetUrl) {
-    const QRgb background = target.background.value_or(qRgb(255, 255, 255));
+    const quint32 background = target.background.value_or(SwfInfo::Opaque(255, 255, 255));
     QByteArray colour;
-    colour.append(char(qRed(background)));
-    colour.append(char(qGreen(background)));
-    colour.append(char(qBlue(background)));
+    colour.append(char(background >> 16 & 0xff));
+    colour.append(char(background >> 8 & 0xff));
+    colour.append(char(background & 0xff));
 
     QByteArray body = Rect(target);
     AppendU16(body, target.frameRate);
