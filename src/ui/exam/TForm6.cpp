@@ -1,15 +1,15 @@
 #include "TForm6.h"
-#include "ui/Controls.h"
-#include "ui/WindowKeys.h"
 
 #include "AnswerCard.h"
 #include "TForm7.h"
 #include "common/MessageBoxes.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
+#include "ui/Controls.h"
 #include "ui/QuestionView.h"
 #include "ui/Skin.h"
 #include "ui/WebSurface.h"
+#include "ui/WindowKeys.h"
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -29,16 +29,6 @@ constexpr int kCandidateWidth = 176;
 constexpr int kStripHeight = 96;
 constexpr double kDisplayShare = 0.68;
 
-
-QPushButton* AddButton(QWidget* parent, const char* name, QRect geometry, const char* icon) {
-    const QString text = QString::fromUtf8(name);
-    return Controls::Button(parent, text, text, geometry, Skin::YouYuanPx(16, true), icon, 22);
-}
-
-void Place(QWidget* widget, QWidget* parent, QRect geometry) {
-    widget->setParent(parent);
-    widget->setGeometry(geometry);
-}
 
 // The placeholder portrait: a head and shoulders on a light ground.
 QPixmap Portrait() {
@@ -86,6 +76,11 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     题卡表->OnCellReleased = [this](int row, int col) { 题卡表MouseUp(row, col); };
     View->SelectCardCell = [this](int row, int col) { 题卡表->SelectCell(row, col); };
 
+    m_controls.Answer = [this](int button) { 答题Click(button); };
+    m_controls.Check = [this] { 提交Click(); };
+    m_controls.Previous = [this] { 上一题Click(); };
+    m_controls.Next = [this] { 下一题Click(); };
+    m_controls.End = [this] { 交卷Click(); };
     BuildControlStrip();
     layout->addWidget(操作板);
     layout->addWidget(题卡表, 1);
@@ -145,15 +140,46 @@ void TForm6::BuildControlStrip() {
     时间->setFixedWidth(175);
     时间->setAlignment(Qt::AlignCenter);
     时间->setFont(Skin::YouYuanPx(16));
-    QuestionView::SetTextColor(时间, QColor(255, 0, 0));
+    Skin::SetTextColor(时间, QColor(255, 0, 0));
     row->addWidget(时间);
+    BuildMiddleBlock();
+    row->addWidget(sPanel4, 1);
+    BuildButtonBlock();
+    row->addWidget(sPanel2);
 
-    // Middle: status row, help text, auto-advance.
+    View->AnswerPanel->hide();
+}
+
+// Middle: status row, help text, auto-advance.
+void TForm6::BuildMiddleBlock() {
     sPanel4 = new QWidget(操作板);
     sPanel4->setObjectName(QStringLiteral("sPanel4"));
     auto* middle = new QVBoxLayout(sPanel4);
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
+    BuildStatusRow();
+    middle->addWidget(sPanel5);
+
+    sLabel2 = new QLabel(
+        QStringLiteral("用鼠标点击某一题号，可以定位到该题。键盘操作:0-A√,1-B×，2-C，3-D,4-上一题，6下一题，5-交卷，"
+                       "回车-提交。提交：当你选择了“答对自动转到下一题”这选项时多选题需要点“提交”才会自动跳转到下一题。"),
+        sPanel4);
+    sLabel2->setObjectName(QStringLiteral("sLabel2"));
+    sLabel2->setWordWrap(true);
+    sLabel2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    sLabel2->setFont(Skin::YouYuanPx(13));
+    sLabel2->setContentsMargins(4, 0, 4, 0);
+    Skin::SetTextColor(sLabel2, QColor(128, 0, 0));
+    middle->addWidget(sLabel2, 1);
+    IsZD = new QCheckBox(QStringLiteral("答完后自动转到下一题"), sPanel4);
+    IsZD->setObjectName(QStringLiteral("IsZD"));
+    IsZD->setFixedHeight(20);
+    IsZD->setFont(Skin::YouYuanPx(14));
+    middle->addWidget(IsZD);
+}
+
+// The question type, the answer given, the right answer and the hint of a review.
+void TForm6::BuildStatusRow() {
     sPanel5 = new QWidget(sPanel4);
     sPanel5->setObjectName(QStringLiteral("sPanel5"));
     sPanel5->setFixedHeight(33);
@@ -174,7 +200,7 @@ void TForm6::BuildControlStrip() {
     提示->setFixedWidth(119);
     提示->setAlignment(Qt::AlignCenter);
     提示->setFont(Skin::HeiTiPx(16));
-    QuestionView::SetTextColor(提示, QColor(255, 0, 0));
+    Skin::SetTextColor(提示, QColor(255, 0, 0));
     status->addWidget(提示);
     // The labels keep their places while 标准答案 and 提示 are hidden.
     for (QWidget* label : {static_cast<QWidget*>(View->标准答案), static_cast<QWidget*>(提示)}) {
@@ -182,49 +208,22 @@ void TForm6::BuildControlStrip() {
         policy.setRetainSizeWhenHidden(true);
         label->setSizePolicy(policy);
     }
-    middle->addWidget(sPanel5);
+}
 
-    sLabel2 = new QLabel(
-        QStringLiteral("用鼠标点击某一题号，可以定位到该题。键盘操作:0-A√,1-B×，2-C，3-D,4-上一题，6下一题，5-交卷，"
-                       "回车-提交。提交：当你选择了“答对自动转到下一题”这选项时多选题需要点“提交”才会自动跳转到下一题。"),
-        sPanel4);
-    sLabel2->setObjectName(QStringLiteral("sLabel2"));
-    sLabel2->setWordWrap(true);
-    sLabel2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    sLabel2->setFont(Skin::YouYuanPx(13));
-    sLabel2->setContentsMargins(4, 0, 4, 0);
-    QuestionView::SetTextColor(sLabel2, QColor(128, 0, 0));
-    middle->addWidget(sLabel2, 1);
-    IsZD = new QCheckBox(QStringLiteral("答完后自动转到下一题"), sPanel4);
-    IsZD->setObjectName(QStringLiteral("IsZD"));
-    IsZD->setFixedHeight(20);
-    IsZD->setFont(Skin::YouYuanPx(14));
-    middle->addWidget(IsZD);
-    row->addWidget(sPanel4, 1);
-
-    // Right: answer and navigation buttons.
+// Right: answer and navigation buttons.
+void TForm6::BuildButtonBlock() {
     sPanel2 = new QWidget(操作板);
     sPanel2->setObjectName(QStringLiteral("sPanel2"));
     sPanel2->setFixedWidth(319);
-    const std::array<QPoint, 4> answerPlaces{QPoint(7, 4), QPoint(57, 4), QPoint(7, 50), QPoint(57, 50)};
-    for (int i = 0; i < 4; ++i) {
-        Place(View->答题[i], sPanel2, QRect(answerPlaces[size_t(i)], QSize(45, 40)));
-        connect(View->答题[i], &QPushButton::clicked, this, [this, i] { 答题Click(i + 1); });
-    }
-    上一题 = AddButton(sPanel2, "上一题", QRect(106, 4, 100, 40), "go-previous.png");
-    下一题 = AddButton(sPanel2, "下一题", QRect(211, 4, 100, 40), "go-next.png");
-    Place(View->提交, sPanel2, QRect(106, 50, 100, 40));
-    View->提交->setIcon(QIcon(QStringLiteral(":/icons/emblem-default.png")));
-    View->提交->setIconSize(QSize(22, 22));
-    交卷 = AddButton(sPanel2, "交卷", QRect(211, 50, 100, 40), "exit.png");
-    QuestionView::SetTextColor(交卷, QColor(255, 0, 0));
-    connect(上一题, &QPushButton::clicked, this, [this] { 上一题Click(); });
-    connect(下一题, &QPushButton::clicked, this, [this] { 下一题Click(); });
-    connect(View->提交, &QPushButton::clicked, this, [this] { 提交Click(); });
-    connect(交卷, &QPushButton::clicked, this, [this] { 交卷Click(); });
-    row->addWidget(sPanel2);
-
-    View->AnswerPanel->hide();
+    const AnswerControls::Buttons buttons = m_controls.Build(
+        sPanel2, *View,
+        {{QRect(7, 4, 45, 40), QRect(57, 4, 45, 40), QRect(7, 50, 45, 40), QRect(57, 50, 45, 40)},
+         QRect(106, 4, 100, 40), QRect(211, 4, 100, 40), QRect(106, 50, 100, 40), QRect(211, 50, 100, 40),
+         "交卷", 22},
+        this);
+    上一题 = buttons.previous;
+    下一题 = buttons.next;
+    交卷 = buttons.end;
 }
 
 QRect TForm6::WorkArea() const {
@@ -309,8 +308,6 @@ void TForm6::ShowQuestion(int index) {
 
 void TForm6::SyncAnswerButtons() { View->ReadAnswerButtons(Engine); }
 
-void TForm6::ApplyAnswerButtons() { View->ShowAnswerButtons(Engine); }
-
 void TForm6::StoreAnswer(int index) {
     if (Engine.StoreAnswer(index))
         RewriteCell(index);
@@ -332,11 +329,7 @@ void TForm6::BuildAnswerCard(int lastIndex) {
 }
 
 void TForm6::答题Click(int button) {
-    // A click has already toggled the button itself; the engine holds what is
-    // pressed and the buttons are redrawn from it.
-    const QString answer = Engine.ToggleAnswer(button - 1);
-    ApplyAnswerButtons();
-    View->当前答案->setText(answer.isEmpty() ? QStringLiteral("您未答题") : QStringLiteral("您选择的答案:") + answer);
+    View->PressAnswer(Engine, button - 1);
     const bool pressed = Engine.Pressed[size_t(button - 1)];
     if (pressed && !View->提交->isEnabled() && IsZD->isChecked())
         下一题Click();
@@ -429,14 +422,9 @@ void TForm6::交卷Click() {
 ExamScore TForm6::ScoreExam() {
     const ExamScore score = m_marks.ScoreExam(*dm, Engine.List);
     时间->setText(QStringLiteral("得分:") + FormatScore(score.score));
-    if (m_result) {
-        m_result->总题数->setText(QString::number(score.total) + QStringLiteral("题"));
-        m_result->答对数->setText(QString::number(score.Right()) + QStringLiteral("题"));
-        m_result->得分->setText(FormatScore(score.score) + QStringLiteral("分"));
-    }
     const std::optional<ScoreBand> band = FindScoreBand(*dm, score.score);
     if (m_result)
-        m_result->ShowGrade(band ? &*band : nullptr);
+        m_result->ShowScore(score, band ? &*band : nullptr);
     计时->stop();
     return score;
 }
@@ -444,10 +432,8 @@ ExamScore TForm6::ScoreExam() {
 void TForm6::MarkWrongCells() {
     题卡表->Empty();
     BuildAnswerCard(Engine.List.FLastIndex);
-    for (const AAskInfo& record : Engine.List.FQuestions) {
-        if (record.IsError == QStringLiteral("Y") || record.AskAnswer.isEmpty())
-            题卡表->PaintCell(record.ARow, record.ACol, QColor(255, 147, 147));
-    }
+    for (const ExamEngine::Cell& cell : Engine.CellsToReview())
+        题卡表->PaintCell(cell.row, cell.col, QColor(255, 147, 147));
     提示->setText(QStringLiteral("红色块为答错题"));
     题卡表->SelectCell(View->CurrentCardRow, View->CurrentCardCol);
 }
@@ -455,40 +441,6 @@ void TForm6::MarkWrongCells() {
 bool TForm6::eventFilter(QObject* watched, QEvent* event) {
     // The window sees every key first and never consumes it.
     if (QKeyEvent* key = WindowKeys::FirstKeyPress(this, watched, event))
-        HandleKey(key);
+        m_controls.HandleKey(key, *View);
     return false;
-}
-
-void TForm6::HandleKey(QKeyEvent* key) {
-    if (WindowKeys::IsEnter(key)) {
-        if (View->提交->isEnabled())
-            提交Click();
-        return;
-    }
-    // Only the keypad's digits act; the main keyboard's do nothing.
-    if (!(key->modifiers() & Qt::KeypadModifier))
-        return;
-    switch (key->key()) {
-    case Qt::Key_0:
-    case Qt::Key_1:
-    case Qt::Key_2:
-    case Qt::Key_3: {
-        const int button = key->key() - Qt::Key_0;
-        // A digit for a button the question does not show does nothing.
-        if (!View->答题[size_t(button)]->isHidden())
-            答题Click(button + 1);
-        break;
-    }
-    case Qt::Key_4:
-        上一题Click();
-        break;
-    case Qt::Key_5:
-        交卷Click();
-        break;
-    case Qt::Key_6:
-        下一题Click();
-        break;
-    default:
-        break;
-    }
 }

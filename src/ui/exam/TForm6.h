@@ -2,6 +2,7 @@
 
 #include "exam/ExamEngine.h"
 #include "exam/ExamScoring.h"
+#include "ui/AnswerControls.h"
 
 #include <QDialog>
 
@@ -78,20 +79,22 @@ protected:
 private:
     void BuildCandidateColumn();
     void BuildControlStrip();
+    void BuildMiddleBlock();
+    void BuildStatusRow();
+    void BuildButtonBlock();
     void FormShow();
     void PlaceOnWorkArea();
     QRect WorkArea() const;
     void ShowQuestion(int index);
     void SyncAnswerButtons();
-    void ApplyAnswerButtons();
     void StoreAnswer(int index);
     void RewriteCell(int index);
     void BuildAnswerCard(int lastIndex);
     // Scores, writes the marks, fills the result; the marks' write failure, if any.
     ExamScore ScoreExam();
-    void HandleKey(QKeyEvent* key);
 
     ExamMarks m_marks;
+    AnswerControls m_controls;
     TForm7* m_result = nullptr;
     bool m_running = false;  // shown and not yet hidden: the key filter is installed
 };

@@ -1,8 +1,7 @@
 #include "TForm7.h"
-#include "ui/Controls.h"
 
 #include "exam/ExamScoring.h"
-#include "ui/QuestionView.h"
+#include "ui/Controls.h"
 #include "ui/Skin.h"
 
 #include <QLabel>
@@ -59,12 +58,19 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent) {
     Controls::NoDefaultButtons(this);
 }
 
+void TForm7::ShowScore(const ExamScore& score, const ScoreBand* band) {
+    总题数->setText(QString::number(score.total) + QStringLiteral("题"));
+    答对数->setText(QString::number(score.Right()) + QStringLiteral("题"));
+    得分->setText(FormatScore(score.score) + QStringLiteral("分"));
+    ShowGrade(band);
+}
+
 void TForm7::ShowGrade(const ScoreBand* band) {
     及格->setText(band ? band->Titles : QString());
     及格说明->setText(band ? QStringLiteral("注:") + band->Msg : QString());
     信息->setText(band ? band->LenMsg : QString());
     // A fail reads in red, any other grade in green.
-    QuestionView::SetTextColor(及格, band && IsFailGrade(band->Titles) ? QColor(255, 0, 0) : QColor(0, 128, 0));
+    Skin::SetTextColor(及格, band && IsFailGrade(band->Titles) ? QColor(255, 0, 0) : QColor(0, 128, 0));
 }
 
 void TForm7::showEvent(QShowEvent* event) {

@@ -3,8 +3,9 @@
 #include <QDialog>
 
 class QLabel;
-struct ScoreBand;
 class QPushButton;
+struct ExamScore;
+struct ScoreBand;
 
 // The exam result. Its labels keep their texts from one hand-in to the next.
 // exec() tells the exam window what the user chose: Review ("检测答错题及未答题"),
@@ -26,6 +27,9 @@ public:
     QPushButton* sBitBtn1 = nullptr;  // 检测答错题及未答题
     QPushButton* sBitBtn2 = nullptr;  // 退出
 
+    // The result of one hand-in: the figures of the score and the band it
+    // fell into, if any.
+    void ShowScore(const ExamScore& score, const ScoreBand* band);
     // The band the score fell into, or none: then no grade at all, never the
     // grade an earlier exam left.
     void ShowGrade(const ScoreBand* band);

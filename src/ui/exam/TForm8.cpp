@@ -1,11 +1,10 @@
 #include "TForm8.h"
-#include "ui/Controls.h"
 
 #include "TForm6.h"
 #include "common/MessageBoxes.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
-#include "ui/QuestionView.h"
+#include "ui/Controls.h"
 #include "ui/Skin.h"
 
 #include <QLabel>
@@ -34,7 +33,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     sLabel1->setGeometry(0, 0, 797, 52);
     sLabel1->setAlignment(Qt::AlignCenter);
     sLabel1->setFont(Skin::YouYuanPx(24, true));
-    QuestionView::SetTextColor(sLabel1, QColor(255, 0, 255));
+    Skin::SetTextColor(sLabel1, QColor(255, 0, 255));
 
     考试须知 = new QTextEdit(this);
     考试须知->setObjectName(QStringLiteral("考试须知"));

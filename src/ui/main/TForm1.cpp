@@ -1,5 +1,6 @@
 #include "TForm1.h"
 
+#include "common/BankBranding.h"
 #include "common/MessageBoxes.h"
 #include "common/PubClass.h"
 #include "store/DbError.h"
@@ -30,6 +31,7 @@ constexpr int kClientHeight = 572;
 constexpr int kBannerHeight = 97;
 constexpr int kMenuWidth = 217;
 constexpr int kStatusHeight = 19;
+constexpr int kMiddleHeight = kClientHeight - kBannerHeight - kStatusHeight;
 
 // A stored picture that does not decode leaves its place empty.
 QPixmap DecodeJpeg(const QByteArray& bytes) {
@@ -72,6 +74,22 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setFixedSize(kClientWidth, kClientHeight);
     setFont(Skin::YouYuan(12));
 
+    BuildPictures();
+    BuildMenu();
+    BuildStatusBar();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    Timer1->start();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+// The banner across the top and the background beside the menu.
+void TForm1::BuildPictures() {
     sPanel1 = new QWidget(this);
     sPanel1->setObjectName(QStringLiteral("sPanel1"));
     sPanel1->setGeometry(0, 0, kClientWidth, kBannerHeight);
@@ -81,23 +99,24 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     横条->setScaledContents(true);
     横条->setAccessibleName(QStringLiteral("横幅图片"));
 
-    const int middleHeight = kClientHeight - kBannerHeight - kStatusHeight;
     左侧框 = new QWidget(this);
     左侧框->setObjectName(QStringLiteral("左侧框"));
     左侧框->setAttribute(Qt::WA_StyledBackground);
-    左侧框->setGeometry(0, kBannerHeight, kMenuWidth, middleHeight);
+    左侧框->setGeometry(0, kBannerHeight, kMenuWidth, kMiddleHeight);
     左侧框->setAccessibleName(QStringLiteral("功能菜单"));
 
     背景 = new QLabel(this);
     背景->setObjectName(QStringLiteral("背景"));
-    背景->setGeometry(kMenuWidth, kBannerHeight, kClientWidth - kMenuWidth, middleHeight);
+    背景->setGeometry(kMenuWidth, kBannerHeight, kClientWidth - kMenuWidth, kMiddleHeight);
     背景->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     背景->setAutoFillBackground(true);
     QPalette workArea = 背景->palette();
     workArea.setColor(QPalette::Window, Skin::WorkAreaColor());
     背景->setPalette(workArea);
     背景->setAccessibleName(QStringLiteral("背景图片"));
+}
 
+void TForm1::BuildMenu() {
     试题练习 = AddMenuButton("试题练习", QStringLiteral("practice.png"), 0);
     分类练习 = AddMenuButton("分类练习", QStringLiteral("category.png"), 1);
     模拟考试 = AddMenuButton("模拟考试", QStringLiteral("exam.png"), 2);
@@ -113,7 +132,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     connect(相关法规, &QPushButton::clicked, this, [this] { 相关法规Click(); });
     connect(软件说明, &QPushButton::clicked, this, [this] { 软件说明Click(); });
     connect(退出软件, &QPushButton::clicked, this, [this] { 退出软件Click(); });
+}
 
+void TForm1::BuildStatusBar() {
     zt = new QStatusBar(this);
     zt->setObjectName(QStringLiteral("zt"));
     zt->setSizeGripEnabled(false);
@@ -130,15 +151,6 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
         panel->setGeometry(left, 0, widths[i], kStatusHeight);
         ztPanels[i] = panel;
     }
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer1->start();
-
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 }
 
 QPushButton* TForm1::AddMenuButton(const char* name, const QString& iconFile, int row) {
@@ -173,30 +185,33 @@ bool TForm1::FormShow() {
     // Marks are written by question key; a bank without an index on it has
     // its keys mapped in the background, well before the first practice ends.
     dm->PrepareKeyMap(QStringLiteral("BankTestlib"), QStringLiteral("TitleID"));
+    BankBranding branding;
     try {
-        ShowBankContents();
+        ReadBankBranding(*dm, branding);
     } catch (const DbError& e) {
         // A damaged settings table is reported the way any unhandled error is,
         // and the program goes on with what it could show.
+        ShowBankContents(branding);
         Messages().Warning(e.Message());
+        return true;
     }
+    ShowBankContents(branding);
     return true;
 }
 
-void TForm1::ShowBankContents() {
-    dm->OpenTable(QStringLiteral("TitleTypeValue"));
-    setWindowTitle(dm->Tab.FieldByName(QStringLiteral("SoftTitle")).AsString());
-
-    dm->OpenTable(QStringLiteral("ImageInfo"));
-    if (const Field banner = dm->Tab.FieldByName(QStringLiteral("BackPic1")); !banner.IsNull())
-        横条->setPixmap(DecodeJpeg(banner.AsBytes()));
-    if (const Field background = dm->Tab.FieldByName(QStringLiteral("BackPic2")); !background.IsNull())
-        背景->setPixmap(DecodeJpeg(background.AsBytes()));
-
-    dm->OpenTable(QStringLiteral("LXInfo"));
-    ztPanels[5]->setText(dm->Tab.FieldByName(QStringLiteral("QQ")).AsString());
-    ztPanels[1]->setText(dm->Tab.FieldByName(QStringLiteral("Phone")).AsString());
-    ztPanels[3]->setText(dm->Tab.FieldByName(QStringLiteral("EMail")).AsString());
+void TForm1::ShowBankContents(const BankBranding& branding) {
+    if (branding.title)
+        setWindowTitle(*branding.title);
+    if (branding.banner)
+        横条->setPixmap(DecodeJpeg(*branding.banner));
+    if (branding.background)
+        背景->setPixmap(DecodeJpeg(*branding.background));
+    if (branding.qq)
+        ztPanels[5]->setText(*branding.qq);
+    if (branding.phone)
+        ztPanels[1]->setText(*branding.phone);
+    if (branding.email)
+        ztPanels[3]->setText(*branding.email);
 }
 
 // The list windows report their own failures; a modal showing cannot fail to

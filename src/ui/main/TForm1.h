@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+struct BankBranding;
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -73,8 +74,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BuildPictures();
+    void BuildMenu();
+    void BuildStatusBar();
     QPushButton* AddMenuButton(const char* name, const QString& iconFile, int row);
-    void ShowBankContents();
+    void ShowBankContents(const BankBranding& branding);
     void 试题练习Click();
     void 分类练习Click();
     void 模拟考试Click();

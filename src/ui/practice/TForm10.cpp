@@ -1,7 +1,6 @@
 #include "TForm10.h"
-#include "ui/Controls.h"
 
-#include "ui/QuestionView.h"
+#include "ui/Controls.h"
 #include "ui/Skin.h"
 
 #include <QCheckBox>
@@ -16,7 +15,7 @@ QLabel* MakeLabel(const char* name, QWidget* parent, QRect geometry, int pixelSi
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setFont(Skin::YouYuanPx(pixelSize));
-    QuestionView::SetTextColor(label, color);
+    Skin::SetTextColor(label, color);
     return label;
 }
 
@@ -49,6 +48,13 @@ TForm10::TForm10(QWidget* parent) : QDialog(parent) {
     connect(确定, &QPushButton::clicked, this, [this] { 确定Click(); });
     connect(返回, &QPushButton::clicked, this, [this] { 返回Click(); });
     Controls::NoDefaultButtons(this);
+}
+
+void TForm10::ShowSummary(const PracticeMarks::Summary& summary) {
+    信息->setText(QStringLiteral("还有") + QString::number(summary.unanswered) +
+                 QStringLiteral("道题未答题，是否要结束本次练习？"));
+    结果->setText(QStringLiteral("本次练习，总计") + QString::number(summary.total) + QStringLiteral("道题，答对") +
+                 QString::number(summary.right) + QStringLiteral("道题"));
 }
 
 void TForm10::确定Click() {

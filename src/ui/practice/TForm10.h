@@ -1,5 +1,7 @@
 #pragma once
 
+#include "practice/PracticeMarks.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -20,6 +22,10 @@ public:
     QCheckBox* IsBC = nullptr;
     QPushButton* 确定 = nullptr;
     QPushButton* 返回 = nullptr;
+
+    // The texts of one end of a practice: how many questions are still
+    // unanswered, how many there are and how many were answered right.
+    void ShowSummary(const PracticeMarks::Summary& summary);
 
     // Set by the practice window before each showing; runs on "确定".
     std::function<void(bool saveProgress)> OnConfirm;

@@ -1,15 +1,15 @@
 #include "TForm2.h"
-#include "ui/Controls.h"
-#include "ui/WindowKeys.h"
 
-#include "practice/Progress.h"
 #include "TForm10.h"
 #include "common/MessageBoxes.h"
+#include "practice/Progress.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
+#include "ui/Controls.h"
 #include "ui/QuestionView.h"
 #include "ui/Skin.h"
 #include "ui/WebSurface.h"
+#include "ui/WindowKeys.h"
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -26,18 +26,6 @@
 
 namespace {
 constexpr int kBottomBarHeight = 200;
-
-
-QPushButton* AddButton(QWidget* parent, const char* name, QRect geometry, const char* icon) {
-    const QString text = QString::fromUtf8(name);
-    return Controls::Button(parent, text, text, geometry, Skin::YouYuanPx(16, true), icon, 24);
-}
-
-void Place(QWidget* widget, QWidget* parent, QRect geometry) {
-    widget->setParent(parent);
-    widget->setGeometry(geometry);
-}
-
 }  // namespace
 
 TForm2::TForm2(QWidget* parent) : QDialog(parent) {
@@ -50,9 +38,43 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     View = new QuestionView(QuestionView::Mode::Practice, this);
     View->SetList(&Engine.List);
     layout->addWidget(View, 1);
+    m_controls.Answer = [this](int button) { 答题Click(button); };
+    m_controls.Check = [this] { 提交Click(); };
+    m_controls.Previous = [this] { 上一题Click(); };
+    m_controls.Next = [this] { 下一题Click(); };
+    m_controls.End = [this] { 结束Click(); };
     BuildBottomBar();
     // Enter answers nothing by itself: it only ever checks through 提交.
     Controls::NoDefaultButtons(this);
+}
+
+bool TForm2::StartPractice(const PracticeRequest& request) {
+    try {
+        if (!PreparePractice(request))
+            return false;
+    } catch (const DbError&) {
+        return false;  // the starter names the failure
+    }
+    setWindowTitle(request.caption);
+    exec();
+    return true;
+}
+
+bool TForm2::PreparePractice(const PracticeRequest& request) {
+    if (request.review) {
+        if (!request.load(Engine.List))
+            return false;
+        Engine.StartReview();
+        return true;
+    }
+    // The question comes before the load; the answer only picks where the
+    // practice starts.
+    const int saved = LoadProgress(*dm, request.progressName);
+    const bool resume = saved >= 0 && Messages().Question(QStringLiteral("是否要加载到上次练习进度？"));
+    if (!request.load(Engine.List))
+        return false;
+    Engine.StartResumable(request.progressName, saved, resume);
+    return true;
 }
 
 TForm2::~TForm2() = default;
@@ -67,8 +89,14 @@ void TForm2::BuildBottomBar() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     layout()->addWidget(bar);
+    row->addWidget(BuildCounters(bar));
+    row->addWidget(BuildHelp(bar), 1);
+    row->addWidget(BuildNavigation(bar));
+    row->addWidget(BuildResult(bar));
+    View->AnswerPanel->hide();
+}
 
-    // Counters.
+QWidget* TForm2::BuildCounters(QWidget* bar) {
     auto* counters = new QWidget(bar);
     counters->setObjectName(QStringLiteral("CountersBlock"));
     counters->setFixedWidth(200);
@@ -77,20 +105,21 @@ void TForm2::BuildBottomBar() {
     const std::array<int, 6> ys{9, 38, 67, 99, 130, 163};
     for (int i = 0; i < 6; ++i)
         Controls::Label(counters, captions[i], QRect(8, ys[i], 90, 16), Skin::YouYuanPx(14), Qt::black);
-    Place(View->题型, counters, QRect(100, ys[0], 72, 16));
+    Controls::Place(View->题型, counters, QRect(100, ys[0], 72, 16));
     const QFont valueFont = Skin::YouYuanPx(16, true);
     const std::array<QColor, 5> colours{QColor(128, 0, 0), QColor(0, 0, 255), QColor(0, 128, 128),
                                         QColor(0, 128, 0), QColor(255, 0, 0)};
     const std::array<QLabel**, 5> values{&总题数, &已答题数, &未答题数, &答对题数, &答错题数};
     const std::array<const char*, 5> names{"总题数", "已答题数", "未答题数", "答对题数", "答错题数"};
     for (int i = 0; i < 5; ++i) {
-        *values[i] = Controls::Label(counters, QStringLiteral("0"), QRect(100, ys[i + 1], 72, 16), valueFont, colours[i],
-                              Qt::AlignCenter);
+        *values[i] = Controls::Label(counters, QStringLiteral("0"), QRect(100, ys[i + 1], 72, 16), valueFont,
+                                     colours[i], Qt::AlignCenter);
         (*values[i])->setObjectName(QString::fromUtf8(names[i]));
     }
-    row->addWidget(counters);
+    return counters;
+}
 
-    // Help.
+QWidget* TForm2::BuildHelp(QWidget* bar) {
     HelpText = new QLabel(
         QStringLiteral("键盘操作：\n    0-A√,1-B×，2-C，3-D,4-上一题，6下一题，5-结束，回车-提交，F3即直接输入题号。"
                        "提交：当你选择了“答对自动转到下一题”这选项时多选题需要点“提交”才会自动跳转到下一题。"
@@ -101,16 +130,45 @@ void TForm2::BuildBottomBar() {
     HelpText->setFont(Skin::YouYuanPx(14));
     HelpText->setContentsMargins(8, 8, 8, 8);
     HelpText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QuestionView::SetTextColor(HelpText, QColor(128, 128, 0));
-    row->addWidget(HelpText, 1);
+    Skin::SetTextColor(HelpText, QColor(128, 128, 0));
+    return HelpText;
+}
 
-    // Navigation.
+QWidget* TForm2::BuildNavigation(QWidget* bar) {
     auto* navigation = new QWidget(bar);
     navigation->setObjectName(QStringLiteral("NavigationBlock"));
     navigation->setFixedWidth(409);
+    BuildNumberJump(navigation);
+    Controls::Place(View->当前答案, navigation, QRect(409 - 239 - 6, 8, 239, 33));
+    const AnswerControls::Buttons buttons = m_controls.Build(
+        navigation, *View,
+        {{QRect(14, 52, 48, 48), QRect(66, 52, 48, 48), QRect(14, 106, 48, 48), QRect(66, 106, 48, 48)},
+         QRect(123, 52, 100, 48), QRect(231, 52, 100, 48), QRect(123, 106, 100, 48), QRect(231, 106, 100, 48),
+         "结束", 24},
+        this);
+    上一题 = buttons.previous;
+    下一题 = buttons.next;
+    结束 = buttons.end;
+    删除错题 = new QPushButton(QStringLiteral("删除\n此题\n错题\n标记"), navigation);
+    删除错题->setObjectName(QStringLiteral("删除错题"));
+    删除错题->setAccessibleName(QStringLiteral("删除此题错题标记"));
+    删除错题->setGeometry(337, 52, 62, 102);
+    删除错题->setFont(Skin::YouYuanPx(14, true));
+    删除错题->setAutoDefault(false);
+    Skin::SetTextColor(删除错题, QColor(128, 0, 0));
+    删除错题->hide();
+    IsDD = new QCheckBox(QStringLiteral("答对自动转到下一题"), navigation);
+    IsDD->setObjectName(QStringLiteral("IsDD"));
+    IsDD->setGeometry(17, 167, 220, 22);
+    connect(删除错题, &QPushButton::clicked, this, [this] { 删除错题Click(); });
+    return navigation;
+}
+
+// "第 n 题": the number opens a field to type another one into.
+void TForm2::BuildNumberJump(QWidget* navigation) {
     const QFont numberFont = Skin::YouYuanPx(19, true);
     Controls::Label(navigation, QStringLiteral("第"), QRect(18, 13, 24, 24), numberFont, Qt::black);
-    Place(View->题号, navigation, QRect(43, 13, 49, 24));
+    Controls::Place(View->题号, navigation, QRect(43, 13, 49, 24));
     View->题号->setToolTip(QStringLiteral("点击我可以更改题号！"));
     View->题号->setCursor(Qt::PointingHandCursor);
     View->题号->installEventFilter(this);
@@ -128,48 +186,17 @@ void TForm2::BuildBottomBar() {
     更改题号->setPalette(fieldPalette);
     更改题号->installEventFilter(this);
     更改题号->hide();
-    Place(View->当前答案, navigation, QRect(409 - 239 - 6, 8, 239, 33));
-    const std::array<QPoint, 4> answerPlaces{QPoint(14, 52), QPoint(66, 52), QPoint(14, 106), QPoint(66, 106)};
-    for (int i = 0; i < 4; ++i) {
-        Place(View->答题[i], navigation, QRect(answerPlaces[i], QSize(48, 48)));
-        connect(View->答题[i], &QPushButton::clicked, this, [this, i] { 答题Click(i + 1); });
-    }
-    上一题 = AddButton(navigation, "上一题", QRect(123, 52, 100, 48), "go-previous.png");
-    下一题 = AddButton(navigation, "下一题", QRect(231, 52, 100, 48), "go-next.png");
-    Place(View->提交, navigation, QRect(123, 106, 100, 48));
-    View->提交->setIcon(QIcon(QStringLiteral(":/icons/emblem-default.png")));
-    View->提交->setIconSize(QSize(24, 24));
-    结束 = AddButton(navigation, "结束", QRect(231, 106, 100, 48), "exit.png");
-    QuestionView::SetTextColor(结束, QColor(255, 0, 0));
-    删除错题 = new QPushButton(QStringLiteral("删除\n此题\n错题\n标记"), navigation);
-    删除错题->setObjectName(QStringLiteral("删除错题"));
-    删除错题->setAccessibleName(QStringLiteral("删除此题错题标记"));
-    删除错题->setGeometry(337, 52, 62, 102);
-    删除错题->setFont(Skin::YouYuanPx(14, true));
-    删除错题->setAutoDefault(false);
-    QuestionView::SetTextColor(删除错题, QColor(128, 0, 0));
-    删除错题->hide();
-    IsDD = new QCheckBox(QStringLiteral("答对自动转到下一题"), navigation);
-    IsDD->setObjectName(QStringLiteral("IsDD"));
-    IsDD->setGeometry(17, 167, 220, 22);
-    connect(上一题, &QPushButton::clicked, this, [this] { 上一题Click(); });
-    connect(下一题, &QPushButton::clicked, this, [this] { 下一题Click(); });
-    connect(View->提交, &QPushButton::clicked, this, [this] { 提交Click(); });
-    connect(结束, &QPushButton::clicked, this, [this] { 结束Click(); });
-    connect(删除错题, &QPushButton::clicked, this, [this] { 删除错题Click(); });
-    row->addWidget(navigation);
+}
 
-    // Result.
+QWidget* TForm2::BuildResult(QWidget* bar) {
     auto* result = new QWidget(bar);
     result->setObjectName(QStringLiteral("ResultBlock"));
     result->setFixedWidth(210);
-    Place(View->答题结果, result, QRect(0, 0, 210, 97));
+    Controls::Place(View->答题结果, result, QRect(0, 0, 210, 97));
     View->答题结果->setWordWrap(true);
-    Place(View->标准答案, result, QRect(0, 100, 210, 40));
-    Place(View->IsBZ, result, QRect(46, 167, 160, 22));
-    row->addWidget(result);
-
-    View->AnswerPanel->hide();
+    Controls::Place(View->标准答案, result, QRect(0, 100, 210, 40));
+    Controls::Place(View->IsBZ, result, QRect(46, 167, 160, 22));
+    return result;
 }
 
 void TForm2::setVisible(bool visible) {
@@ -249,15 +276,9 @@ void TForm2::ShowQuestion(int index) {
 
 void TForm2::SyncAnswerButtons() { View->ReadAnswerButtons(Engine); }
 
-void TForm2::ApplyAnswerButtons() { View->ShowAnswerButtons(Engine); }
-
 void TForm2::答题Click(int button) {
     更改题号->hide();
-    // A click has already toggled the button itself; the engine holds what is
-    // pressed and the buttons are redrawn from it.
-    const QString answer = Engine.ToggleAnswer(button - 1);
-    ApplyAnswerButtons();
-    View->当前答案->setText(answer.isEmpty() ? QStringLiteral("您未答题!") : QStringLiteral("您选择的答案:") + answer);
+    View->PressAnswer(Engine, button - 1);
     if (View->提交->isEnabled())
         return;
     CheckAndMaybeAdvance();
@@ -270,18 +291,10 @@ void TForm2::提交Click() {
 
 void TForm2::CheckAndMaybeAdvance() {
     const bool right = Engine.CheckCurrentAnswer();
-    if (Engine.List.FCurrentQuestion && View->IsBZ->isChecked())
-        View->标准答案->setText(QStringLiteral("标准答案:") + Engine.List.FCurrentQuestion->RightAnswer);
-    else
-        View->标准答案->clear();
+    View->ShowRightAnswer(Engine.List.FCurrentQuestion);
     if (right && IsDD->isChecked())
         下一题Click();
-    ShowVerdict(right);
-}
-
-void TForm2::ShowVerdict(bool right) {
-    View->答题结果->setText(right ? QStringLiteral("您答对了！") : QStringLiteral("您答错了！"));
-    QuestionView::SetTextColor(View->答题结果, right ? QuestionView::PressedColor() : QuestionView::WrongColor());
+    View->ShowVerdict(right);
 }
 
 void TForm2::上一题Click() {
@@ -318,12 +331,10 @@ void TForm2::题号Click() {
 void TForm2::更改题号Enter() {
     // An empty field or a number outside the list keeps the question on
     // display; the position never leaves the list.
-    bool ok = false;
-    const int number = 更改题号->text().toInt(&ok);
-    if (ok && number >= 1 && number <= Engine.List.FLastIndex + 1) {
+    if (const int index = Engine.IndexOfNumber(更改题号->text()); index >= 0) {
         StoreWorkingAnswer();
-        Engine.List.FCurrentIndex = number - 1;
-        ShowQuestion(Engine.List.FCurrentIndex);
+        Engine.List.FCurrentIndex = index;
+        ShowQuestion(index);
     }
     更改题号->hide();
 }
@@ -348,45 +359,19 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
         更改题号Enter();
         return true;  // the field's own Enter handling is the jump just made
     }
-    HandleKey(key, watched);
+    HandleKey(key);
     return false;
 }
 
-void TForm2::HandleKey(QKeyEvent* key, QObject*) {
+void TForm2::HandleKey(QKeyEvent* key) {
     if (key->key() == Qt::Key_F3) {
         题号Click();
         return;
     }
-    if (WindowKeys::IsEnter(key)) {
-        if (View->提交->isEnabled())
-            提交Click();
+    // While a number is typed, the keypad's digits are the number's.
+    if (!WindowKeys::IsEnter(key) && !更改题号->isHidden())
         return;
-    }
-    if (!(key->modifiers() & Qt::KeypadModifier) || !更改题号->isHidden())
-        return;
-    switch (key->key()) {
-    case Qt::Key_0:
-    case Qt::Key_1:
-    case Qt::Key_2:
-    case Qt::Key_3: {
-        const int button = key->key() - Qt::Key_0;
-        // A digit for a button the question does not show does nothing.
-        if (!View->答题[button]->isHidden())
-            答题Click(button + 1);
-        break;
-    }
-    case Qt::Key_4:
-        上一题Click();
-        break;
-    case Qt::Key_5:
-        结束Click();
-        break;
-    case Qt::Key_6:
-        下一题Click();
-        break;
-    default:
-        break;
-    }
+    m_controls.HandleKey(key, *View);
 }
 
 // The answer on display counts as soon as the user leaves the question in any
@@ -422,10 +407,7 @@ void TForm2::结束Click() {
 
 PracticeMarks::Summary TForm2::FinishPractice() {
     const PracticeMarks::Summary summary = m_marks.Write(*dm, Engine.List);
-    m_result->信息->setText(QStringLiteral("还有") + QString::number(summary.unanswered) +
-                            QStringLiteral("道题未答题，是否要结束本次练习？"));
-    m_result->结果->setText(QStringLiteral("本次练习，总计") + QString::number(Engine.List.Count()) +
-                            QStringLiteral("道题，答对") + QString::number(summary.right) + QStringLiteral("道题"));
+    m_result->ShowSummary(summary);
     return summary;
 }
 

@@ -2,8 +2,10 @@
 
 #include "practice/PracticeEngine.h"
 #include "practice/PracticeMarks.h"
+#include "ui/AnswerControls.h"
 
 #include <QDialog>
+#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -14,14 +16,29 @@ class TForm10;
 class TForm13;
 
 // The practice window: one practice over the list a starter loaded, with an
-// instant verdict per answer. Starters fill Engine (list, position, resume,
-// review mode, progress name), set the caption and exec() the window.
+// instant verdict per answer. Starters start it through StartPractice.
 class TForm2 : public QDialog {
     Q_OBJECT
 
 public:
     explicit TForm2(QWidget* parent = nullptr);
     ~TForm2() override;
+
+    // What a starter asks for: the caption, how the practice is kept, and
+    // how its questions are loaded (false: none found).
+    struct PracticeRequest {
+        QString caption = {};
+        // A review saves no position and starts at the first question; any
+        // other practice saves its position under progressName and offers
+        // to resume where the last one under that name stopped.
+        bool review = false;
+        QString progressName = {};
+        std::function<bool(QuestionList& list)> load = {};
+    };
+    // The one way a practice starts: loads it and runs this window modally.
+    // False, with the window not shown, when no question was found or the
+    // bank failed; the starter names the failure.
+    bool StartPractice(const PracticeRequest& request);
 
     PracticeEngine Engine;
     QuestionList& Questions() { return Engine.List; }
@@ -70,20 +87,24 @@ protected:
 
 private:
     void BuildBottomBar();
+    QWidget* BuildCounters(QWidget* bar);
+    QWidget* BuildHelp(QWidget* bar);
+    QWidget* BuildNavigation(QWidget* bar);
+    void BuildNumberJump(QWidget* navigation);
+    QWidget* BuildResult(QWidget* bar);
+    bool PreparePractice(const PracticeRequest& request);
     void FormShow();
     void ShowQuestion(int index);
     void SyncAnswerButtons();
-    void ApplyAnswerButtons();
-    void ShowVerdict(bool right);
     void CheckAndMaybeAdvance();
-    void HandleKey(QKeyEvent* key, QObject* receiver);
+    void HandleKey(QKeyEvent* key);
     void StoreWorkingAnswer();
     // The marks pass and the result texts.
     PracticeMarks::Summary FinishPractice();
     void ConfirmEnd(bool saveProgress);
 
     PracticeMarks m_marks;
+    AnswerControls m_controls;
     TForm10* m_result = nullptr;
-    const QEvent* m_lastKey = nullptr;
     bool m_practising = false;
 };

@@ -1,9 +1,9 @@
 #include "TForm3.h"
 
-#include "lists/PracticeLoaders.h"
-#include "lists/PracticeStart.h"
+#include "TForm2.h"
 #include "common/MessageBoxes.h"
-#include "ui/practice/TForm2.h"
+#include "lists/PracticeChoices.h"
+#include "lists/PracticeLoaders.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
 #include "ui/Skin.h"
@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QSet>
 #include <QShowEvent>
 
 namespace {
@@ -61,25 +60,16 @@ void TForm3::BuildBankButtons() {
     FBankNames.clear();
     if (!dm)
         return;
+    QStringList names;
     try {
-        dm->OpenQuery(QStringLiteral(
-            "select distinct ExamName,TopicTypes from BankTestlib where TopicTypes like '%练习%' ORDER BY TopicTypes"));
+        names = PracticeBankNames(*dm);
     } catch (const DbError& e) {
         // Shown as any unexpected failure is; the list opens empty.
         Messages().Warning(e.Message());
         return;
     }
-    // A name under two kinds of bank is still one bank: it keeps the place of
-    // its first kind. Names are shown and looked up as they are, so quotes,
-    // spaces or a leading digit do no harm.
-    QSet<QString> seen;
     QRect bounds;
-    for (int r = 1; r <= dm->Qry.RecordCount(); ++r) {
-        dm->Qry.SetRecNo(r);
-        const QString name = dm->Qry.FieldByName(QStringLiteral("ExamName")).AsString();
-        if (seen.contains(name))
-            continue;
-        seen.insert(name);
+    for (const QString& name : names) {
         const int index = int(FBankNames.size());
         auto* button = new QPushButton(name, m_bankArea);
         button->setObjectName(name);
@@ -91,9 +81,7 @@ void TForm3::BuildBankButtons() {
         QFont font = Skin::YouYuan(12);
         font.setBold(true);
         button->setFont(font);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, QColor(0, 0, 255));
-        button->setPalette(palette);
+        Skin::UseStarterBlue(button);
         button->setGeometry(QRect(QPoint(kFirstLeft + kColumnStep * (index % kButtonsPerRow),
                                          kFirstTop + kRowStep * (index / kButtonsPerRow)),
                                   kButtonSize));
@@ -124,19 +112,14 @@ void TForm3::FreeBankButtons() {
 void TForm3::BankButtonClick(const QString& name) {
     if (!m_practice || !dm)
         return;
-    bool ready = false;
-    try {
-        ready = PrepareResumablePractice(*dm, m_practice->Engine, name, [&name](QuestionList& list) {
-            return LoadPracticeBank(*dm, list, QStringLiteral("练习"), name);
-        });
-    } catch (const DbError&) {
-        // Reported below with the one message the user gets for any failed start.
-    }
-    if (!ready) {
+    const bool practised = m_practice->StartPractice(
+        {.caption = name, .progressName = name, .load = [&name](QuestionList& list) {
+             return LoadPracticeBank(*dm, list, QStringLiteral("练习"), name);
+         }});
+    if (!practised) {
+        // The one message the user gets for any failed start.
         Messages().Warning(QStringLiteral("加载模拟题库失败,原因：没有找到对应题库！"));
         return;
     }
-    m_practice->setWindowTitle(name);
-    m_practice->exec();
     close();
 }

@@ -1,8 +1,8 @@
 #include "TForm4.h"
 
-#include "lists/PracticeStart.h"
+#include "TForm2.h"
 #include "common/MessageBoxes.h"
-#include "ui/practice/TForm2.h"
+#include "lists/PracticeChoices.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
 #include "ui/Skin.h"
@@ -95,8 +95,9 @@ void TForm4::BuildCategoryList() {
     FCategoryNames.clear();
     if (!dm)
         return;
+    QStringList categories;
     try {
-        dm->OpenQuery(QStringLiteral("select distinct Sections,Subjects from BankTestlib  ORDER BY Subjects"));
+        categories = CategoryNames(*dm);
     } catch (const DbError& e) {
         // Shown as any unexpected failure is; the list opens empty.
         Messages().Warning(e.Message());
@@ -105,8 +106,8 @@ void TForm4::BuildCategoryList() {
     QFont font = Skin::YouYuan(12);
     font.setBold(true);
     int bottom = 0;
-    for (int i = 0, rows = dm->Qry.RecordCount(); i < rows; ++i, dm->Qry.Next()) {
-        const QString caption = dm->Qry.FieldByName(QStringLiteral("Sections")).AsString();
+    for (int i = 0; i < categories.size(); ++i) {
+        const QString& caption = categories[i];
         auto* button = new QRadioButton(caption, m_categoryArea);
         const QString name = QStringLiteral("类别%1").arg(i);
         button->setObjectName(name);
@@ -114,10 +115,7 @@ void TForm4::BuildCategoryList() {
         button->setToolTip(caption);
         button->setProperty("Tag", i);
         button->setFont(font);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        palette.setColor(QPalette::ButtonText, QColor(0, 0, 255));
-        button->setPalette(palette);
+        Skin::UseStarterBlue(button);
         button->setGeometry(QRect(QPoint(kCategoryLeft, kCategoryFirstTop + kCategoryStep * i), kCategorySize));
         button->show();
         FCategoryNames << name;
@@ -157,20 +155,14 @@ void TForm4::StartCategoryPractice() {
         return;
     const QString category = SelectedCategory();
     const PracticeQuery query = BuildCategorySql(category, SelectedType());
-    const QString progressName = category + query.label;
-    bool ready = false;
-    try {
-        ready = PrepareResumablePractice(*dm, m_practice->Engine, progressName, [&query](QuestionList& list) {
-            return LoadCategoryQuestions(*dm, list, query);
-        });
-    } catch (const DbError&) {
-        // Reported below with the one message the user gets for any failed start.
-    }
-    if (!ready) {
+    const bool practised = m_practice->StartPractice(
+        {.caption = QStringLiteral("分类练习"), .progressName = category + query.label, .load = [&query](QuestionList& list) {
+             return LoadCategoryQuestions(*dm, list, query);
+         }});
+    if (!practised) {
+        // The one message the user gets for any failed start.
         Messages().Warning(QStringLiteral("加载分类题库失败,原因：没有题库！"));
         return;
     }
-    m_practice->setWindowTitle(QStringLiteral("分类练习"));
-    m_practice->exec();
     close();
 }

@@ -1,15 +1,15 @@
 #include "TForm9.h"
 
 #include "DropDownComboBox.h"
-#include "lists/PracticeLoaders.h"
-#include "ui/Combos.h"
+#include "TForm2.h"
 #include "common/MessageBoxes.h"
-#include "ui/practice/TForm2.h"
+#include "lists/PracticeChoices.h"
+#include "lists/PracticeLoaders.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
+#include "ui/Combos.h"
 #include "ui/Skin.h"
 
-#include <QAbstractItemView>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -21,16 +21,6 @@ constexpr int kChoiceLeft = 99;
 constexpr int kChoiceWidth = 374;
 constexpr int kChoiceHeight = 24;
 constexpr int kAllTypesItem = 4;
-
-void SetBlue(QWidget* widget) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    palette.setColor(QPalette::ButtonText, QColor(0, 0, 255));
-    palette.setColor(QPalette::Text, QColor(0, 0, 255));
-    widget->setPalette(palette);
-    if (auto* combo = qobject_cast<QComboBox*>(widget))
-        combo->view()->setPalette(palette);
-}
 }  // namespace
 
 TForm9::TForm9(QWidget* parent) : QDialog(parent) {
@@ -76,13 +66,13 @@ QComboBox* TForm9::AddChoice(QComboBox* combo, const char* name, const QString& 
     combo->setGeometry(kChoiceLeft, top, kChoiceWidth, kChoiceHeight);
     combo->setEditable(false);
     MarkRequired(combo);
-    SetBlue(combo);
+    Skin::UseStarterBlue(combo);
     auto* label = new QLabel(caption, this);
     label->setObjectName(QString::fromUtf8(name) + QStringLiteral("Label"));
     label->setGeometry(0, top, kChoiceLeft - 6, kChoiceHeight);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setBuddy(combo);
-    SetBlue(label);
+    Skin::UseStarterBlue(label);
     // The caption is spaced out for the eye; a screen reader gets the plain word.
     combo->setAccessibleName(QString(caption).remove(QLatin1Char(' ')).chopped(1));
     return combo;
@@ -103,10 +93,7 @@ void TForm9::章节DropDown() {
     章节->clear();
     if (dm) {
         try {
-            dm->OpenQuery(QStringLiteral("select distinct Sections,TopicTypes from BankTestlib where TopicTypes "
-                                         "like '%练习%' ORDER BY TopicTypes"));
-            for (int i = 0, rows = dm->Qry.RecordCount(); i < rows; ++i, dm->Qry.Next())
-                章节->addItem(dm->Qry.FieldByName(QStringLiteral("Sections")).AsString());
+            章节->addItems(ReviewChapterNames(*dm));
         } catch (const DbError& e) {
             // Shown as any unexpected failure is; "全部章节" still offers a review.
             Messages().Warning(e.Message());
@@ -120,21 +107,14 @@ void TForm9::章节DropDown() {
 void TForm9::StartReview() {
     if (!CheckRequiredCombos(this) || !m_practice || !dm)
         return;
-    bool loaded = false;
-    try {
-        loaded = LoadReviewQuestions(*dm, m_practice->Engine.List, 章节->currentText(),
-                                     ReviewType(题型->currentIndex()), ReviewCount(答错次数->currentIndex()));
-    } catch (const DbError&) {
-        // Reported below with the one message the user gets for any failed start.
-    }
-    if (!loaded) {
+    const QString chapter = 章节->currentText();
+    const auto type = ReviewType(题型->currentIndex());
+    const auto count = ReviewCount(答错次数->currentIndex());
+    const bool practised = m_practice->StartPractice(
+        {.caption = QStringLiteral("错题复习"), .review = true, .load = [&](QuestionList& list) {
+             return LoadReviewQuestions(*dm, list, chapter, type, count);
+         }});
+    if (!practised)
+        // The one message the user gets for any failed start.
         Messages().Warning(QStringLiteral("加载错题复习题库失败,原因：没有题库！"));
-        return;
-    }
-    // A review saves no position and starts at the first question: FResume is
-    // left as the last practice's close left it, which is false.
-    m_practice->Engine.FReviewMode = true;
-    m_practice->Engine.FProgressName.clear();
-    m_practice->setWindowTitle(QStringLiteral("错题复习"));
-    m_practice->exec();
 }
