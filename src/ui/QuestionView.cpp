@@ -208,6 +208,17 @@ void QuestionView::BuildAnswerPanel() {
     const bool practice = m_mode == Mode::Practice;
     AnswerPanel = new QWidget(this);
     AnswerPanel->setObjectName(QStringLiteral("AnswerPanel"));
+    BuildAnswerButtons();
+    if (practice)
+        BuildPracticeLabels();
+    else
+        BuildExamLabels();
+    layout()->addWidget(AnswerPanel);
+    AnswerPanel->setFixedHeight(practice ? 200 : 96);
+}
+
+void QuestionView::BuildAnswerButtons() {
+    const bool practice = m_mode == Mode::Practice;
     const QSize buttonSize = practice ? QSize(48, 48) : QSize(45, 40);
     const std::array<QPoint, 4> places = practice
                                              ? std::array<QPoint, 4>{QPoint(8, 52), QPoint(60, 52), QPoint(8, 104),
@@ -236,34 +247,34 @@ void QuestionView::BuildAnswerPanel() {
     提交->setGeometry(practice ? QRect(123, 106, 100, 48) : QRect(106, 50, 100, 40));
     提交->setCursor(Qt::PointingHandCursor);
     提交->setEnabled(false);
+}
 
-    if (practice) {
-        题型 = MakeLabel("题型", AnswerPanel, Skin::YouYuanPx(16, true), Qt::black, Qt::AlignCenter);
-        题型->setGeometry(240, 4, 72, 16);
-        题号 = MakeLabel("题号", AnswerPanel, Skin::YouYuanPx(19, true), QColor(255, 0, 0), Qt::AlignCenter);
-        题号->setGeometry(43, 13, 49, 24);
-        当前答案 = MakeLabel("当前答案", AnswerPanel, Skin::YouYuanPx(20, true), QColor(255, 0, 255),
-                             Qt::AlignRight | Qt::AlignVCenter);
-        当前答案->setGeometry(330, 10, 239, 33);
-        答题结果 = MakeLabel("答题结果", AnswerPanel, Skin::YouYuanPx(19, true), UnansweredColor(), Qt::AlignCenter);
-        答题结果->setGeometry(580, 4, 210, 97);
-        标准答案 = MakeLabel("标准答案", AnswerPanel, Skin::YouYuanPx(19, true), QColor(128, 0, 128), Qt::AlignCenter);
-        标准答案->setGeometry(580, 104, 210, 40);
-        IsBZ = new QCheckBox(QStringLiteral("显示标准答案"), AnswerPanel);
-        IsBZ->setObjectName(QStringLiteral("IsBZ"));
-        IsBZ->setGeometry(626, 167, 160, 20);
-    } else {
-        题型 = MakeLabel("题型", AnswerPanel, Skin::HeiTiPx(16), QColor(0, 0, 128), Qt::AlignCenter);
-        题型->setGeometry(330, 4, 50, 33);
-        当前答案 = MakeLabel("当前答案", AnswerPanel, Skin::HeiTiPx(16), QColor(255, 0, 255), Qt::AlignCenter);
-        当前答案->setGeometry(380, 4, 192, 33);
-        标准答案 = MakeLabel("标准答案", AnswerPanel, Skin::HeiTiPx(16), PressedColor(), Qt::AlignCenter);
-        标准答案->setGeometry(572, 4, 200, 33);
-        // Shown only when the paper is reviewed.
-        标准答案->hide();
-    }
-    layout()->addWidget(AnswerPanel);
-    AnswerPanel->setFixedHeight(practice ? 200 : 96);
+void QuestionView::BuildPracticeLabels() {
+    题型 = MakeLabel("题型", AnswerPanel, Skin::YouYuanPx(16, true), Qt::black, Qt::AlignCenter);
+    题型->setGeometry(240, 4, 72, 16);
+    题号 = MakeLabel("题号", AnswerPanel, Skin::YouYuanPx(19, true), QColor(255, 0, 0), Qt::AlignCenter);
+    题号->setGeometry(43, 13, 49, 24);
+    当前答案 = MakeLabel("当前答案", AnswerPanel, Skin::YouYuanPx(20, true), QColor(255, 0, 255),
+                         Qt::AlignRight | Qt::AlignVCenter);
+    当前答案->setGeometry(330, 10, 239, 33);
+    答题结果 = MakeLabel("答题结果", AnswerPanel, Skin::YouYuanPx(19, true), UnansweredColor(), Qt::AlignCenter);
+    答题结果->setGeometry(580, 4, 210, 97);
+    标准答案 = MakeLabel("标准答案", AnswerPanel, Skin::YouYuanPx(19, true), QColor(128, 0, 128), Qt::AlignCenter);
+    标准答案->setGeometry(580, 104, 210, 40);
+    IsBZ = new QCheckBox(QStringLiteral("显示标准答案"), AnswerPanel);
+    IsBZ->setObjectName(QStringLiteral("IsBZ"));
+    IsBZ->setGeometry(626, 167, 160, 20);
+}
+
+void QuestionView::BuildExamLabels() {
+    题型 = MakeLabel("题型", AnswerPanel, Skin::HeiTiPx(16), QColor(0, 0, 128), Qt::AlignCenter);
+    题型->setGeometry(330, 4, 50, 33);
+    当前答案 = MakeLabel("当前答案", AnswerPanel, Skin::HeiTiPx(16), QColor(255, 0, 255), Qt::AlignCenter);
+    当前答案->setGeometry(380, 4, 192, 33);
+    标准答案 = MakeLabel("标准答案", AnswerPanel, Skin::HeiTiPx(16), PressedColor(), Qt::AlignCenter);
+    标准答案->setGeometry(572, 4, 200, 33);
+    // Shown only when the paper is reviewed.
+    标准答案->hide();
 }
 
 void QuestionView::ReplacePlayer(std::unique_ptr<MoviePlayer> player) {

@@ -111,6 +111,9 @@ private:
     void BuildMediaPanel();
     void BuildPlayBar();
     void BuildAnswerPanel();
+    void BuildAnswerButtons();
+    void BuildPracticeLabels();
+    void BuildExamLabels();
     void LayOutOptions();
     void ShowOptions(const AAskInfo& record);
     void ShowAnswerState(const AAskInfo& record);
