@@ -2,13 +2,13 @@
 # Lists every include that points up a layer (or across to a sibling) and
 # fails when there is one. The layers, lowest first:
 #
-#   store                                 qexam_store
-#   common < lists < practice | exam      qexam_logic
-#   ui < ui/practice | ui/exam < ui/main  qexam_ui
-#   web, app                              the web module, the program
+#   store                                           qexam_store
+#   common < lists | media < practice | exam        qexam_logic
+#   ui < ui/practice | ui/exam < ui/main            qexam_ui
+#   web, app                                        the web module, the program
 #
 # A folder may include its own files and any folder of a lower layer; the
-# two sides of a "|" never include each other. The bank tool (tools/qbank)
+# sides of a "|" never include each other. The bank tool (tools/qbank)
 # sits on store alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 declare -A rank=(
   [store]=0
   [common]=1
-  [lists]=2
+  [lists]=2 [media]=2
   [practice]=3 [exam]=3
   [ui]=4
   [ui/practice]=5 [ui/exam]=5
