@@ -14,7 +14,7 @@
 #include "PaintWatch.h"
 #include "TestMedia.h"
 #include "lists/PracticeLoaders.h"
-#include "practice/TForm2.h"
+#include "ui/practice/TForm2.h"
 #include "store/BankKey.h"
 #include "store/BankSchema.h"
 #include "store/SqlDatabase.h"

@@ -60,6 +60,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(ruffle_files DEPENDS ${RUFFLE_STAMP} ${RUFFLE_PAGE})
 
-add_dependencies(qexam_core ruffle_files)
+add_dependencies(qexam_ui ruffle_files)
 # Tests run from their own folder, not from bin/: they find the files here.
-target_compile_definitions(qexam_core PRIVATE QEXAM_RUFFLE_BUILD_DIR="${RUFFLE_OUTPUT_DIR}")
+target_compile_definitions(qexam_ui PRIVATE QEXAM_RUFFLE_BUILD_DIR="${RUFFLE_OUTPUT_DIR}")

@@ -7,8 +7,8 @@
 
 #include "Csv.h"
 #include "SourceFolder.h"
-#include "ui/SwfInfo.h"
-#include "ui/SwfWrapper.h"
+#include "media/SwfInfo.h"
+#include "media/SwfWrapper.h"
 
 #include <QBuffer>
 

@@ -4,7 +4,7 @@
 //   media_child [web]
 // With "web" the web engine is started after the folder, as the movie player
 // starts it, so that its start cannot undo the program's signal handling.
-#include "ui/MediaFolder.h"
+#include "media/MediaFolder.h"
 #include "ui/WebView.h"
 
 #include <QApplication>

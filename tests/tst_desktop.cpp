@@ -6,7 +6,7 @@
 // CTest runs it under xvfb-run, once at 1920x1080 and once at 1366x768.
 #include "BankFixture.h"
 #include "desktop/DesktopSession.h"
-#include "ui/SwfBitWriter.h"
+#include "media/SwfBitWriter.h"
 
 #include <QDir>
 #include <QtTest>

@@ -3,9 +3,9 @@
 #include "ModalDriver.h"
 #include "TestMedia.h"
 #include "app/AppWindows.h"
-#include "app/TForm1.h"
+#include "ui/main/TForm1.h"
 #include "store/Tdm.h"
-#include "ui/MediaFolder.h"
+#include "media/MediaFolder.h"
 #include "ui/TForm11.h"
 #include "ui/TForm12.h"
 

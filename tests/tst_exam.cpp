@@ -1,25 +1,15 @@
 // The exam engine without a window: answer card, answers, countdown, and the
 // scoring that writes the marks and finds the band.
 #include "BankFixture.h"
+#include "Records.h"
 #include "exam/ExamEngine.h"
 #include "exam/ExamScoring.h"
+#include "lists/MarksWriter.h"
 #include "store/Tdm.h"
 
 #include <QtTest>
 
 namespace {
-AAskInfo Record(int index, const QString& type = "单选", const QString& right = "A", double value = 1) {
-    AAskInfo record;
-    record.ID = index;
-    record.AskID = QString("Q%1").arg(index + 1);
-    record.AskTitle = QString("题目%1").arg(index + 1);
-    record.AskType = type;
-    record.AskItem = "甲|乙|丙|丁";
-    record.AskValue = value;
-    record.RightAnswer = right;
-    return record;
-}
-
 void Fill(QuestionList& list, int count, const QString& type = "单选", const QString& right = "A",
           double value = 1) {
     list.Clear();
@@ -41,12 +31,6 @@ class TestExam : public QObject {
     std::unique_ptr<BankFixture> m_bank;
     std::unique_ptr<Tdm> m_module;
 
-    QList<qint64> ErrorNums(int count) {
-        QList<qint64> values;
-        for (int i = 1; i <= count; ++i)
-            values << m_bank->Scalar(QString("select ErrorNum from BankTestlib where TitleID='Q%1'").arg(i)).toLongLong();
-        return values;
-    }
     QString ErrorTitles() {
         return m_bank->Scalar("select group_concat(coalesce(ErrorTitle, ''), ',') from BankTestlib").toString();
     }
@@ -236,7 +220,7 @@ private slots:
         QCOMPARE((QList<int>{score.total, score.Right(), score.wrong, score.unanswered}), (QList<int>{10, 7, 2, 1}));
         QCOMPARE(score.score, 70.0);
         QVERIFY(score.written);
-        QCOMPARE(ErrorNums(10), (QList<qint64>{0, 0, 0, 0, 0, 0, 0, 1, 4, 3}));
+        QCOMPARE(ErrorNums(*m_bank, 10), (QList<qint64>{0, 0, 0, 0, 0, 0, 0, 1, 4, 3}));
         QCOMPARE(ErrorTitles(), QString("N,N,N,N,N,N,N,Y,Y,Y"));
     }
 
@@ -254,7 +238,7 @@ private slots:
         const ExamScore score = marks.ScoreExam(*m_module, list);
         QCOMPARE(FormatScore(score.score), QString("37.5"));
         QCOMPARE((QList<int>{score.Right(), score.wrong, score.unanswered}), (QList<int>{75, 1, 4}));
-        QCOMPARE(ErrorNums(10).last(), 1);
+        QCOMPARE(ErrorNums(*m_bank, 10).last(), 1);
     }
 
     // The result window may be closed through its frame and the paper handed
@@ -265,18 +249,53 @@ private slots:
         Answer(list, {"A", "B", "C", ""});
         ExamMarks marks;
         marks.ScoreExam(*m_module, list);
-        QCOMPARE(ErrorNums(4), (QList<qint64>{0, 1, 1, 0}));
+        QCOMPARE(ErrorNums(*m_bank, 4), (QList<qint64>{0, 1, 1, 0}));
         const ExamScore again = marks.ScoreExam(*m_module, list);
-        QCOMPARE(ErrorNums(4), (QList<qint64>{0, 1, 1, 0}));
+        QCOMPARE(ErrorNums(*m_bank, 4), (QList<qint64>{0, 1, 1, 0}));
         QCOMPARE((QList<int>{again.Right(), again.wrong, again.unanswered}), (QList<int>{1, 2, 1}));
         // Changed judgements are written: Q2 now right, Q1 now wrong, Q4 answered wrong.
         Answer(list, {"D", "A", "C", "B"});
         marks.ScoreExam(*m_module, list);
-        QCOMPARE(ErrorNums(4), (QList<qint64>{1, 0, 1, 1}));
+        QCOMPARE(ErrorNums(*m_bank, 4), (QList<qint64>{1, 0, 1, 1}));
         // A new exam writes every judgement afresh.
         marks.Reset();
         marks.ScoreExam(*m_module, list);
-        QCOMPARE(ErrorNums(4), (QList<qint64>{2, 0, 2, 2}));
+        QCOMPARE(ErrorNums(*m_bank, 4), (QList<qint64>{2, 0, 2, 2}));
+    }
+
+    // The writer tells, question by question, what it judged and whose mark
+    // went into the write: what a caller tallies and keeps a history of.
+    void marksWriterReportsEachQuestion() {
+        QuestionList list;
+        Fill(list, 4);
+        Answer(list, {"A", "B", "", "C"});
+        list.At(3).StoreAnswer("");  // wrong, then cleared: still wrong
+        const auto report = [](const MarksWriter::Report& report) {
+            QStringList seen;
+            for (const MarksWriter::Question& question : report.questions)
+                seen << question.key + ':' + QString("WRU").at(int(question.judged)) + (question.marked ? "*" : "");
+            return seen.join(' ');
+        };
+        MarksWriter writer;
+        QCOMPARE(report(writer.Write(*m_module, list)), QString("Q1:R* Q2:W* Q3:U Q4:W*"));
+        QCOMPARE(report(writer.Write(*m_module, list)), QString("Q1:R Q2:W Q3:U Q4:W"));
+        Answer(list, {"B"});
+        QCOMPARE(report(writer.Write(*m_module, list)), QString("Q1:W* Q2:W Q3:U Q4:W"));
+        QCOMPARE(ErrorNums(*m_bank, 4), (QList<qint64>{1, 1, 0, 1}));
+    }
+
+    // The cells a review after hand-in paints red: wrong, unanswered, and
+    // answered wrongly before the answer was cleared.
+    void reviewCellsAreWrongAndUnanswered() {
+        ExamEngine engine;
+        Fill(engine.List, 5);
+        Answer(engine.List, {"A", "B", "", "C", ""});
+        engine.List.At(3).StoreAnswer("");
+        engine.BuildAnswerCard(4, 15 + 3 * ExamEngine::CellWidth);
+        QList<QPoint> cells;
+        for (const ExamEngine::Cell& cell : engine.CellsToReview())
+            cells << QPoint(cell.col, cell.row);
+        QCOMPARE(cells, (QList<QPoint>{{1, 0}, {2, 0}, {0, 1}, {1, 1}}));
     }
 
     // The write of Q4 fails: nothing of the hand-in stays, the tallies still
@@ -300,11 +319,11 @@ private slots:
         QVERIFY(!score.written);
         QCOMPARE(score.failure, QString("refused"));
         QCOMPARE((QList<int>{score.wrong, score.unanswered, score.Right(), int(score.score)}), tallies);
-        QCOMPARE(ErrorNums(6), (QList<qint64>{0, 0, 0, 0, 0, 0}));
+        QCOMPARE(ErrorNums(*m_bank, 6), (QList<qint64>{0, 0, 0, 0, 0, 0}));
         QCOMPARE(ErrorTitles(), QString(",,,,,,,,,"));
         m_bank->Exec("drop trigger refuse");
         QVERIFY(marks.ScoreExam(*m_module, list).written);
-        QCOMPARE(ErrorNums(6), (QList<qint64>{0, 0, 1, fourth == "B" ? 1 : 0, 0, 0}));
+        QCOMPARE(ErrorNums(*m_bank, 6), (QList<qint64>{0, 0, 1, fourth == "B" ? 1 : 0, 0, 0}));
     }
 
     void bands_data() {

@@ -3,13 +3,14 @@
 #include "BankFixture.h"
 #include "FakeMessages.h"
 #include "ProgramWindows.h"
+#include "Records.h"
 #include "ModalDriver.h"
 #include "app/AppWindows.h"
-#include "app/TForm1.h"
-#include "exam/AnswerCard.h"
-#include "exam/TForm6.h"
-#include "exam/TForm7.h"
-#include "exam/TForm8.h"
+#include "ui/main/TForm1.h"
+#include "ui/exam/AnswerCard.h"
+#include "ui/exam/TForm6.h"
+#include "ui/exam/TForm7.h"
+#include "ui/exam/TForm8.h"
 #include "store/Tdm.h"
 #include "ui/QuestionView.h"
 
@@ -25,18 +26,6 @@
 
 namespace {
 enum class Choice { Review, Exit, CloseBox };
-
-AAskInfo Record(int index, const QString& type, const QString& right, double value = 1) {
-    AAskInfo record;
-    record.ID = index;
-    record.AskID = QString("Q%1").arg(index + 1);
-    record.AskTitle = QString("题目%1").arg(index + 1);
-    record.AskType = type;
-    record.AskItem = type == "判断" ? "正确|错误" : "甲|乙|丙|丁";
-    record.AskValue = value;
-    record.RightAnswer = right;
-    return record;
-}
 
 // While it lives, closes any modal window that opens and remembers that one did.
 class UnexpectedModals {
@@ -124,12 +113,6 @@ class TestExamWindow : public QObject {
             exam.交卷->click();
         [&] { QCOMPARE(owner, exam.windowHandle()); }();  // the result stood over the exam
         return texts;
-    }
-    QList<qint64> ErrorNums(const QStringList& ids) {
-        QList<qint64> values;
-        for (const QString& id : ids)
-            values << m_bank->Scalar("select ErrorNum from BankTestlib where TitleID='" + id + "'").toLongLong();
-        return values;
     }
     void AddBands() {
         m_bank->Insert("dfInfo", {{"MinDF", 0}, {"MaxDF", 60}, {"Titles", "不及格"}, {"Msg", "继续努力"}, {"LenMsg", "多练习"}});
@@ -339,7 +322,7 @@ private slots:
         QCOMPARE(m_gradeColour, QColor(0, 128, 0));
         QCOMPARE(exam.时间->text(), QString("得分:70"));
         QVERIFY(!exam.isVisible() && !exam.计时->isActive());
-        QCOMPARE(ErrorNums({"Q1", "Q2", "Q7", "Q8", "Q9", "Q10"}), (QList<qint64>{0, 0, 0, 1, 3, 2}));
+        QCOMPARE(ErrorNums(*m_bank, {"Q1", "Q2", "Q7", "Q8", "Q9", "Q10"}), (QList<qint64>{0, 0, 0, 1, 3, 2}));
         QCOMPARE(m_bank->Scalar("select group_concat(ErrorTitle, '') from BankTestlib where rowid <= 10").toString(),
                  QString("NNNNNNNYYY"));
 
@@ -362,7 +345,7 @@ private slots:
             TForm6& exam = StartSingles(2);
             exam.View->答题[1]->click();
             HandIn(exam, Choice::Exit);
-            QCOMPARE(ErrorNums({"Q1", "Q2"}), (QList<qint64>{round, 0}));
+            QCOMPARE(ErrorNums(*m_bank, {"Q1", "Q2"}), (QList<qint64>{round, 0}));
         }
     }
 
@@ -381,7 +364,7 @@ private slots:
         }
         QCOMPARE(HandIn(exam, Choice::Exit), (QStringList{"8题", "6题", "60分", "合格", "注:恭喜", "再接再厉"}));
         QCOMPARE(m_boxesWhileResultOpen, QStringList{"W:保存错题标记失败，原因：磁盘已满"});
-        QCOMPARE(ErrorNums({"Q1", "Q7"}), (QList<qint64>{2, 0}));
+        QCOMPARE(ErrorNums(*m_bank, {"Q1", "Q7"}), (QList<qint64>{2, 0}));
         QCOMPARE(m_bank->Scalar("select count(*) from BankTestlib where ErrorTitle<>''").toInt(), 0);
     }
 
@@ -431,7 +414,7 @@ private slots:
                  (QList<QColor>{QColor(), red, red, red}));
         QCOMPARE((QStringList{Cell(exam, 0, 0), Cell(exam, 0, 1), Cell(exam, 0, 2), Cell(exam, 0, 3)}),
                  (QStringList{"1\nA", "2\nB", "3\n", "4\n"}));
-        const QList<qint64> marks = ErrorNums({"Q1", "Q2", "Q3", "Q4"});
+        const QList<qint64> marks = ErrorNums(*m_bank, {"Q1", "Q2", "Q3", "Q4"});
         QCOMPARE(marks, (QList<qint64>{0, 1, 0, 1}));
 
         // Moving on in review shows each standard answer; handing in again writes nothing.
@@ -439,10 +422,10 @@ private slots:
         QCOMPARE(exam.View->当前答案->text(), QString("您选择的答案:B"));
         exam.View->答题[0]->click();
         QCOMPARE(HandIn(exam, Choice::Review), first);
-        QCOMPARE(ErrorNums({"Q1", "Q2", "Q3", "Q4"}), marks);
+        QCOMPARE(ErrorNums(*m_bank, {"Q1", "Q2", "Q3", "Q4"}), marks);
         QCOMPARE(HandIn(exam, Choice::Exit, [this] { Key(Qt::Key_5); }), first);
         QVERIFY(!exam.isVisible());
-        QCOMPARE(ErrorNums({"Q1", "Q2", "Q3", "Q4"}), marks);
+        QCOMPARE(ErrorNums(*m_bank, {"Q1", "Q2", "Q3", "Q4"}), marks);
     }
 
     // Closed through its frame, the result leaves the exam open, stopped and
@@ -458,7 +441,7 @@ private slots:
         exam.下一题->click();
         exam.View->答题[0]->click();
         QCOMPARE(HandIn(exam, Choice::Exit).mid(0, 3), (QStringList{"2题", "1题", "1分"}));
-        QCOMPARE(ErrorNums({"Q1", "Q2"}), (QList<qint64>{1, 0}));
+        QCOMPARE(ErrorNums(*m_bank, {"Q1", "Q2"}), (QList<qint64>{1, 0}));
         QCOMPARE(m_messages->Log(), QStringList{"I:请按交卷来结束本次考试！"});
     }
 

@@ -1,6 +1,8 @@
 #include "BankFixture.h"
+#include "lists/PracticeChoices.h"
 #include "lists/PracticeLoaders.h"
 #include "lists/QuestionList.h"
+#include "lists/QuestionMedia.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
 
@@ -9,6 +11,7 @@
 Q_DECLARE_METATYPE(CategoryType)
 Q_DECLARE_METATYPE(ReviewType)
 Q_DECLARE_METATYPE(ReviewCount)
+Q_DECLARE_METATYPE(QuestionMedia::Kind)
 
 namespace {
 QuestionRow Row(const QString& id, const QString& type, const QString& section = "第一章",
@@ -241,6 +244,52 @@ private slots:
                                  LoadCategoryQuestions(*module, list, BuildCategorySql("", CategoryType::None)));
         QVERIFY_THROWS_EXCEPTION(
             DbError, LoadReviewQuestions(*module, list, AllChaptersItem(), ReviewType::All, ReviewCount::Once));
+    }
+    // One name per practice bank, in the order of the kinds of bank: a name
+    // under two kinds keeps the place of its first; other banks stay out.
+    void practiceBankNamesOncePerName() {
+        BankFixture bank;
+        bank.AddQuestion(Row("A", "单选", "第一章", "2章节练习", "乙"));
+        bank.AddQuestion(Row("B", "单选", "第一章", "1章节练习", "甲"));
+        bank.AddQuestion(Row("C", "单选", "第二章", "3模拟练习", "甲"));
+        bank.AddQuestion(Row("D", "单选", "第二章", "2章节练习", "甲"));
+        bank.AddQuestion(Row("E", "单选", "第三章", "模拟考试", "丙"));
+        auto module = bank.Open();
+        QCOMPARE(PracticeBankNames(*module), (QStringList{"甲", "乙"}));
+    }
+
+    // The question's FileExt says what its BankTestPic row holds; whatever
+    // cannot be read leaves the question without media.
+    void questionMedia_data() {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("row");  // "media", "null" (a row without media), "none" or "no table"
+        QTest::addColumn<QuestionMedia::Kind>("kind");
+        QTest::newRow("picture") << ".jpg" << "media" << QuestionMedia::Kind::Picture;
+        QTest::newRow("movie") << ".swf" << "media" << QuestionMedia::Kind::Movie;
+        QTest::newRow("other extension") << ".gif" << "media" << QuestionMedia::Kind::None;
+        QTest::newRow("no extension") << "" << "media" << QuestionMedia::Kind::None;
+        QTest::newRow("no row") << ".jpg" << "none" << QuestionMedia::Kind::None;
+        QTest::newRow("null media") << ".swf" << "null" << QuestionMedia::Kind::None;
+        QTest::newRow("no media table") << ".jpg" << "no table" << QuestionMedia::Kind::None;
+    }
+    void questionMedia() {
+        QFETCH(QString, extension);
+        QFETCH(QString, row);
+        QFETCH(QuestionMedia::Kind, kind);
+        BankFixture bank;
+        if (row == "media")
+            bank.Insert("BankTestPic", {{"TitleID", "Q1"}, {"TitlePic", QByteArray("media bytes")}});
+        else if (row == "null")
+            bank.Exec("insert into BankTestPic (TitleID) values ('Q1')");
+        else if (row == "no table")
+            bank.Exec("drop table BankTestPic");
+        auto module = bank.Open();
+        AAskInfo record;
+        record.AskID = "Q1";
+        record.FileExt = extension;
+        const QuestionMedia media = ReadQuestionMedia(*module, record);
+        QCOMPARE(media.kind, kind);
+        QCOMPARE(media.bytes, kind == QuestionMedia::Kind::None ? QByteArray() : QByteArray("media bytes"));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "ui/MoviePlayer.h"
-#include "ui/SwfInfo.h"
-#include "ui/SwfWrapper.h"
+#include "media/SwfInfo.h"
+#include "media/SwfWrapper.h"
 #include "ui/WebView.h"
 
 #include "TestMedia.h"

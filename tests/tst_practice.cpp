@@ -1,10 +1,11 @@
 #include "BankFixture.h"
 #include "FakeMessages.h"
 #include "ModalDriver.h"
+#include "Records.h"
 #include "practice/PracticeMarks.h"
 #include "practice/Progress.h"
-#include "practice/TForm10.h"
-#include "practice/TForm2.h"
+#include "ui/practice/TForm10.h"
+#include "ui/practice/TForm2.h"
 #include "store/Tdm.h"
 #include "ui/QuestionView.h"
 
@@ -14,26 +15,6 @@
 #include <QPushButton>
 #include <QWindow>
 #include <QtTest>
-
-namespace {
-AAskInfo Record(const QString& id, const QString& type, const QString& right) {
-    AAskInfo record;
-    record.AskID = id;
-    record.AskTitle = "题目" + id;
-    record.AskType = type;
-    record.AskItem = type == "判断" ? "正确|错误" : "甲|乙|丙|丁";
-    record.AskValue = 1;
-    record.RightAnswer = right;
-    return record;
-}
-
-QList<qint64> ErrorNums(BankFixture& bank, int count) {
-    QList<qint64> values;
-    for (int i = 1; i <= count; ++i)
-        values << bank.Scalar(QString("select ErrorNum from BankTestlib where TitleID='Q%1'").arg(i)).toLongLong();
-    return values;
-}
-}  // namespace
 
 class TestPractice : public QObject {
     Q_OBJECT
@@ -49,7 +30,7 @@ class TestPractice : public QObject {
         auto& list = m_form->Questions();
         list.Clear();
         for (int i = 0; i < types.size(); ++i) {
-            list.FQuestions.push_back(Record(QString("Q%1").arg(i + 1), types[i], rights[i]));
+            list.FQuestions.push_back(Record(i, types[i], rights[i]));
             list.At(i).ID = i;
         }
         list.FinishLoad();
@@ -412,6 +393,27 @@ private slots:
         QVERIFY(m_form->isMaximized());
         QVERIFY(m_form->View->TitleCaption->minimumSizeHint().width() < area.width() / 2);
         QVERIFY(m_form->View->选项[0]->minimumSizeHint().width() < area.width() / 2);
+    }
+
+    // The number typed after F3 or a click on 题号, counted from 1.
+    void numberJump_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("index");
+        QTest::newRow("first") << "1" << 0;
+        QTest::newRow("last") << "3" << 2;
+        QTest::newRow("past the end") << "4" << -1;
+        QTest::newRow("zero") << "0" << -1;
+        QTest::newRow("empty") << "" << -1;
+        QTest::newRow("leading zeros") << "002" << 1;
+    }
+    void numberJump() {
+        QFETCH(QString, typed);
+        QFETCH(int, index);
+        PracticeEngine engine;
+        for (int i = 0; i < 3; ++i)
+            engine.List.FQuestions.push_back(Record(i));
+        engine.List.FinishLoad();
+        QCOMPARE(engine.IndexOfNumber(typed), index);
     }
 
     // Marks: right resets, wrong adds one, unanswered and never-left write nothing.

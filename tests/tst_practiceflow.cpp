@@ -5,9 +5,9 @@
 #include "ProgramWindows.h"
 #include "ModalDriver.h"
 #include "app/AppWindows.h"
-#include "app/TForm1.h"
-#include "practice/TForm10.h"
-#include "practice/TForm2.h"
+#include "ui/main/TForm1.h"
+#include "ui/practice/TForm10.h"
+#include "ui/practice/TForm2.h"
 #include "store/Tdm.h"
 #include "ui/QuestionView.h"
 

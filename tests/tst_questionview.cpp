@@ -1,11 +1,12 @@
 #include "BankFixture.h"
 #include "FakeMoviePlayer.h"
 #include "ModalDriver.h"
+#include "Records.h"
 #include "TestMedia.h"
 #include "ui/TForm13.h"
 #include "lists/QuestionList.h"
 #include "store/Tdm.h"
-#include "ui/MediaFolder.h"
+#include "media/MediaFolder.h"
 #include "ui/MoviePlayer.h"
 #include "ui/QuestionView.h"
 #include "ui/Skin.h"
@@ -20,18 +21,6 @@ using Mode = QuestionView::Mode;
 Q_DECLARE_METATYPE(QuestionView::Mode)
 
 namespace {
-AAskInfo Record(const QString& type, const QString& items, const QString& right = "A", const QString& answer = {}) {
-    AAskInfo record;
-    record.AskID = "Q1";
-    record.AskTitle = "题目";
-    record.AskType = type;
-    record.AskItem = items;
-    record.AskValue = 1;
-    record.RightAnswer = right;
-    record.StoreAnswer(answer);
-    return record;
-}
-
 QString Visible(const QuestionView& view) {
     // "1A" for option 1 with its button, "1" or "A" when only one of them shows.
     QString shown;
@@ -103,8 +92,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(bool, submit);
         QuestionList list;
-        list.FQuestions.push_back(Record("多选", "a|b|c|d"));  // a previous question, to be replaced on screen
-        list.FQuestions.push_back(Record(type, items));
+        list.FQuestions.push_back(Record(0, "多选", "A", 1, "a|b|c|d"));  // a previous question, to be replaced on screen
+        list.FQuestions.push_back(Record(0, type, "A", 1, items));
         list.FQuestions[1].ID = 1;
         list.FinishLoad();
         QuestionView view(mode);
@@ -148,7 +137,8 @@ private slots:
         QFETCH(QString, standard);
         QFETCH(QString, pressed);
         QuestionList list;
-        list.FQuestions.push_back(Record("多选", "甲|乙|丙|丁", "AC", answer));
+        list.FQuestions.push_back(Record(0, "多选", "AC", 1, "甲|乙|丙|丁"));
+        list.At(0).StoreAnswer(answer);
         list.FinishLoad();
         QuestionView view(mode);
         view.SetList(&list);
@@ -182,7 +172,7 @@ private slots:
         QFETCH(QString, title);
         QuestionList list;
         for (int i = 0; i < 3; ++i)
-            list.FQuestions.push_back(Record("单选", "甲|乙"));
+            list.FQuestions.push_back(Record(0, "单选", "A", 1, "甲|乙"));
         list.At(2).AskTitle = "题目 %1";  // a title is text, never a format
         list.At(2).AskValue = value;
         list.At(2).ID = 6;
@@ -201,8 +191,8 @@ private slots:
         QuestionView view(Mode::Practice);
         view.SetList(&list);
         view.ShowQuestion(0);  // empty list
-        list.FQuestions.push_back(Record("单选", "甲|乙"));
-        list.FQuestions.push_back(Record("单选", "丙|丁"));
+        list.FQuestions.push_back(Record(0, "单选", "A", 1, "甲|乙"));
+        list.FQuestions.push_back(Record(0, "单选", "A", 1, "丙|丁"));
         list.At(1).AskTitle.clear();
         list.FinishLoad();
         view.ShowQuestion(0);
@@ -233,7 +223,7 @@ private slots:
         QFETCH(QString, ext);
         QFETCH(bool, shown);
         QuestionList list;
-        list.FQuestions.push_back(Record("单选", "甲|乙"));
+        list.FQuestions.push_back(Record(0, "单选", "A", 1, "甲|乙"));
         list.At(0).AskID = id;
         list.At(0).FileExt = ext;
         list.FinishLoad();
@@ -253,7 +243,7 @@ private slots:
 
     void examSelectsCardCell() {
         QuestionList list;
-        list.FQuestions.push_back(Record("单选", "甲|乙"));
+        list.FQuestions.push_back(Record(0, "单选", "A", 1, "甲|乙"));
         list.At(0).ARow = 3;
         list.At(0).ACol = 11;
         list.FinishLoad();
@@ -272,10 +262,10 @@ private slots:
     void moviePlayBar() {
         m_bank->Insert("BankTestPic", {{"TitleID", "SWF"}, {"TitlePic", QByteArray("FWS movie bytes")}});
         QuestionList list;
-        list.FQuestions.push_back(Record("单选", "甲|乙"));
+        list.FQuestions.push_back(Record(0, "单选", "A", 1, "甲|乙"));
         list.At(0).AskID = "SWF";
         list.At(0).FileExt = ".swf";
-        list.FQuestions.push_back(Record("单选", "丙|丁"));
+        list.FQuestions.push_back(Record(0, "单选", "A", 1, "丙|丁"));
         list.FinishLoad();
         TForm13 viewer;
         auto* viewerPlayer = new FakeMoviePlayer;
@@ -364,7 +354,7 @@ private slots:
         const QPalette saved = QApplication::palette();
         Skin::Apply(*qApp);
         QuestionList list;
-        list.FQuestions.push_back(Record("单选", "甲|乙"));
+        list.FQuestions.push_back(Record(0, "单选", "A", 1, "甲|乙"));
         list.FinishLoad();
         QuestionView view(Mode::Practice);
         view.SetList(&list);

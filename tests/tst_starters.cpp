@@ -2,11 +2,11 @@
 #include "FakeMessages.h"
 #include "ModalDriver.h"
 #include "app/AppWindows.h"
-#include "app/TForm1.h"
-#include "lists/TForm3.h"
-#include "lists/TForm4.h"
-#include "lists/TForm9.h"
-#include "practice/TForm2.h"
+#include "ui/main/TForm1.h"
+#include "ui/practice/TForm3.h"
+#include "ui/practice/TForm4.h"
+#include "ui/practice/TForm9.h"
+#include "ui/practice/TForm2.h"
 #include "store/Tdm.h"
 
 #include <QAccessible>

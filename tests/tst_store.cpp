@@ -1,5 +1,4 @@
 #include "BankFixture.h"
-#include "FakeMessages.h"
 #include "store/BankKey.h"
 #include "store/BankSchema.h"
 #include "store/DbError.h"
@@ -37,52 +36,6 @@ class TestStore : public QObject {
     Q_OBJECT
 
 private slots:
-    void openFailures_data() {
-        QTest::addColumn<QString>("damage");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("missing file") << "missing" << "题库文件不存在";
-        QTest::newRow("only in current directory") << "cwd" << "题库文件不存在";
-        QTest::newRow("wrong key") << "wrong key" << "题库文件已损坏或不是本程序的题库";
-        QTest::newRow("not a database") << "garbage" << "题库文件已损坏或不是本程序的题库";
-        QTest::newRow("plain sqlite") << "plain" << "题库文件已损坏或不是本程序的题库";
-    }
-    // Each failure shows up at open, with the data layer's message in one warning.
-    void openFailures() {
-        QFETCH(QString, damage);
-        QFETCH(QString, message);
-        QTemporaryDir bankDir;
-        QTemporaryDir otherDir;
-        const QString path = bankDir.filePath(Tdm::BankFileName);
-        if (damage == "wrong key" || damage == "plain") {
-            SqlDatabase db;
-            db.Open(path, damage == "plain" ? QByteArray() : QByteArray("another key"), SqlDatabase::Mode::Create);
-            BankSchema::Create(db);
-        } else if (damage == "garbage") {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(4096, 'x'));
-        } else if (damage == "cwd") {
-            BankFixture fixture;
-            QVERIFY(QFile::copy(fixture.Path(), otherDir.filePath(Tdm::BankFileName)));
-        }
-        const QString savedCwd = QDir::currentPath();
-        QDir::setCurrent(otherDir.path());
-
-        Tdm module;
-        module.BankDirectory = bankDir.path();
-        FakeMessages messages;
-        const bool opened = OpenQuestionBank(module);
-        QDir::setCurrent(savedCwd);
-
-        QVERIFY(!opened);
-        QVERIFY(!module.DB.IsOpen());
-        QCOMPARE(messages.shown.size(), 1);
-        QCOMPARE(messages.shown[0].kind, FakeMessages::Kind::Warning);
-        QVERIFY2(messages.shown[0].text.contains(message), qPrintable(messages.shown[0].text));
-        if (damage == "missing" || damage == "cwd")
-            QVERIFY(!QFile::exists(path));  // a failed open never creates the bank
-    }
-
     void defaultBankFolderIsTheExecutables() {
         Tdm module;
         QCOMPARE(QFileInfo(module.BankPath()).absolutePath(), QCoreApplication::applicationDirPath());

@@ -1,6 +1,6 @@
 #include "AppWindows.h"
 
-#include "TForm1.h"
+#include "ui/main/TForm1.h"
 
 AppWindows* Windows = nullptr;
 
@@ -25,4 +25,5 @@ AppWindows::AppWindows(TForm1* mainWindow)
     Form6->SetResultWindow(Form7.get());
     Form6->SetViewer(Form13.get());
     Form8->SetExamWindow(Form6.get());
+    mainWindow->SetActivities({Form3.get(), Form4.get(), Form8.get(), Form6.get(), Form9.get(), Form11.get(), Form12.get()});
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "exam/TForm6.h"
-#include "exam/TForm7.h"
-#include "exam/TForm8.h"
-#include "lists/TForm3.h"
-#include "lists/TForm4.h"
-#include "lists/TForm9.h"
-#include "practice/TForm10.h"
-#include "practice/TForm2.h"
+#include "ui/exam/TForm6.h"
+#include "ui/exam/TForm7.h"
+#include "ui/exam/TForm8.h"
+#include "ui/practice/TForm3.h"
+#include "ui/practice/TForm4.h"
+#include "ui/practice/TForm9.h"
+#include "ui/practice/TForm10.h"
+#include "ui/practice/TForm2.h"
 #include "ui/TForm11.h"
 #include "ui/TForm12.h"
 #include "ui/TForm13.h"
@@ -17,7 +17,8 @@
 class TForm1;
 
 // Every window but the main one, created once, hidden, in a fixed order, and
-// kept until the program ends. None of them builds anything heavy up front.
+// kept until the program ends; the constructor wires each to the windows it
+// opens, the main window included. None of them builds anything heavy up front.
 struct AppWindows {
     explicit AppWindows(TForm1* mainWindow);
 
@@ -34,4 +35,5 @@ struct AppWindows {
     std::unique_ptr<TForm13> Form13;
 };
 
+// The running program's windows, for whoever needs one by name (the tests).
 extern AppWindows* Windows;

@@ -2,7 +2,7 @@
 
 #include "AppWindows.h"
 #include "ExitOnFirstPaint.h"
-#include "TForm1.h"
+#include "ui/main/TForm1.h"
 #include "store/Tdm.h"
 #include "ui/WebView.h"
 

@@ -1,14 +1,14 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/StartupBank.h"
-#include "ui/MediaFolder.h"
+#include "common/ProcessPlatform.h"
+#include "media/MediaFolder.h"
+#include "ui/QtMessageBoxes.h"
 #include "ui/Skin.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
-
-#include <unistd.h>
 
 namespace {
 int Print(const CommandLine& commandLine) {
@@ -34,11 +34,13 @@ int main(int argc, char* argv[]) {
     }
 
     // Chromium will not start its sandbox as root, and the web views would stay blank.
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+    if (ProcessPlatform::IsSuperUser() && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // The web views of documents and movies need a shared GL context set up before the app.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    QtMessageBoxes boxes;
+    SetProgramMessages(&boxes);
     const CommandLine commandLine = CommandLine::Parse(app.arguments());
     if (commandLine.PrintsText())
         return Print(commandLine);

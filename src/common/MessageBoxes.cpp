@@ -1,39 +1,31 @@
 #include "MessageBoxes.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QDebug>
 
 namespace {
 MessageBoxes* g_service = nullptr;
+MessageBoxes* g_program = nullptr;
 
-int ShowBox(QMessageBox::Icon icon, const QString& text, bool yesNo) {
-    QMessageBox box(icon, MessageBoxes::Caption(), text, QMessageBox::NoButton, QApplication::activeWindow());
-    if (yesNo) {
-        // Enter answers Yes and Escape No, as in any desktop question.
-        QPushButton* yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(no);
-    } else {
-        box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+// Stands in when no one installed boxes (a tool or test without a display):
+// nothing waits for an answer that no one can give.
+class LoggedMessages : public MessageBoxes {
+public:
+    void Warning(const QString& text) override { qWarning().noquote() << Caption() << text; }
+    void Information(const QString& text) override { qInfo().noquote() << Caption() << text; }
+    bool Question(const QString& text) override {
+        qWarning().noquote() << Caption() << text << "(answered No)";
+        return false;
     }
-    box.exec();
-    return box.buttonRole(box.clickedButton());
-}
+};
 }  // namespace
 
-void QtMessageBoxes::Warning(const QString& text) { ShowBox(QMessageBox::Warning, text, false); }
-
-void QtMessageBoxes::Information(const QString& text) { ShowBox(QMessageBox::Information, text, false); }
-
-bool QtMessageBoxes::Question(const QString& text) {
-    return ShowBox(QMessageBox::Question, text, true) == QMessageBox::YesRole;
-}
-
 MessageBoxes& Messages() {
-    static QtMessageBoxes real;
-    return g_service ? *g_service : real;
+    static LoggedMessages logged;
+    if (g_service)
+        return *g_service;
+    return g_program ? *g_program : logged;
 }
 
 void SetMessages(MessageBoxes* service) { g_service = service; }
+
+void SetProgramMessages(MessageBoxes* service) { g_program = service; }

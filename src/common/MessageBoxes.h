@@ -3,7 +3,8 @@
 #include <QString>
 
 // Every message box of the program goes through this service, so tests can
-// answer the boxes a flow raises and notice one they did not expect.
+// answer the boxes a flow raises and notice one they did not expect. The
+// boxes themselves are widgets and live in the UI layer (QtMessageBoxes).
 class MessageBoxes {
 public:
     static QString Caption() { return QStringLiteral("系统提示"); }
@@ -14,14 +15,10 @@ public:
     virtual bool Question(const QString& text) = 0;     // question icon, Yes/No; true for Yes
 };
 
-// Modal QMessageBox boxes over the active window.
-class QtMessageBoxes : public MessageBoxes {
-public:
-    void Warning(const QString& text) override;
-    void Information(const QString& text) override;
-    bool Question(const QString& text) override;
-};
-
+// A test's fake while one is installed, else the program's own boxes. Where
+// neither is installed a box is only logged, and a question answered No.
 MessageBoxes& Messages();
-// Installs another service (a test's fake); nullptr restores the real boxes.
+// Installs another service (a test's fake); nullptr restores the program's boxes.
 void SetMessages(MessageBoxes* service);
+// The program's own boxes, installed once at start-up.
+void SetProgramMessages(MessageBoxes* service);

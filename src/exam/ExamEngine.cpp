@@ -1,29 +1,13 @@
 #include "ExamEngine.h"
 
+#include "lists/MarksWriter.h"
+
 #include <algorithm>
 
 void ExamEngine::Start() {
     FExamOver = false;
     FElapsed = 0;
     List.FCurrentIndex = 0;
-}
-
-bool ExamEngine::StoreAnswer(int index) {
-    if (!List.IsValidIndex(index))
-        return false;
-    List.FCurrentQuestion = &List.At(index);
-    List.FCurrentQuestion->StoreAnswer(CollectAnswer());
-    return true;
-}
-
-bool ExamEngine::MovePrevious() {
-    StoreAnswer(List.FCurrentIndex);
-    return List.StepBack();
-}
-
-bool ExamEngine::MoveNext() {
-    StoreAnswer(List.FCurrentIndex);
-    return List.StepForward();
 }
 
 int ExamEngine::ColumnsForWidth(int workAreaWidth) {
@@ -63,6 +47,14 @@ bool ExamEngine::SelectCardQuestion(int row, int col) {
         return false;
     List.FCurrentIndex = List.At(index).ID;
     return true;
+}
+
+std::vector<ExamEngine::Cell> ExamEngine::CellsToReview() const {
+    std::vector<Cell> cells;
+    for (const AAskInfo& record : List.FQuestions)
+        if (MarksWriter::Classify(record) != MarksWriter::Class::Right)
+            cells.push_back({record.ARow, record.ACol});
+    return cells;
 }
 
 ExamEngine::TickResult ExamEngine::Tick() {

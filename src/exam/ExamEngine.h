@@ -1,23 +1,21 @@
 #pragma once
 
-#include "lists/AnswerButtons.h"
-#include "lists/QuestionList.h"
+#include "lists/QuestionSession.h"
 
 #include <QString>
-#include <array>
+#include <vector>
 
 // The logic of one mock exam, without widgets: the paper and the position,
 // the working answer (the four answer buttons' pressed states and captions),
 // the answer card's geometry and the countdown. The exam window mirrors this
 // state on screen and forwards the user's actions here; the countdown moves
 // only when Tick() is called, so the caller owns the clock.
-class ExamEngine : public AnswerButtons {
+class ExamEngine : public QuestionSession {
 public:
     // Card cells are this wide; the column count follows from the work area.
     static constexpr int CellWidth = 40;
     static constexpr int CellHeight = 33;
 
-    QuestionList List;
     int FExamSeconds = 0;
     int FElapsed = 0;
     bool FExamOver = false;
@@ -27,15 +25,6 @@ public:
 
     // A fresh exam over the paper already in List: first question, full time.
     void Start();
-
-    // Stores the working answer into question `index` and judges it; false
-    // when the index is outside the paper.
-    bool StoreAnswer(int index);
-
-    // Navigation: each stores the answer on display first; true when another
-    // question must be drawn.
-    bool MovePrevious();
-    bool MoveNext();
 
     // Lays the paper out on a card as wide as the work area: sets every
     // question's ACellCaption, ACellID, ARow and ACol.
@@ -48,6 +37,15 @@ public:
     int QuestionAtCell(int row, int col) const;
     // Makes the question of a cell current; false when the cell holds none.
     bool SelectCardQuestion(int row, int col);
+
+    struct Cell {
+        int row = 0;
+        int col = 0;
+        bool operator==(const Cell&) const = default;
+    };
+    // The cells a review after hand-in shows in red: the questions answered
+    // wrongly or not at all, in paper order.
+    std::vector<Cell> CellsToReview() const;
 
     // One second of the countdown: the text for the time panel, and whether
     // the exam is to be handed in now (at the tick that shows zero; at the

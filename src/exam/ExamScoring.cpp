@@ -1,63 +1,30 @@
 #include "ExamScoring.h"
 
 #include "lists/QuestionList.h"
-#include "store/DbError.h"
 #include "store/Tdm.h"
 
 #include <QLocale>
 
-ExamMarks::Class ExamMarks::Classify(const QString& isError, const QString& askAnswer) {
-    if (isError == QStringLiteral("Y"))
-        return Class::Wrong;
-    return askAnswer.isEmpty() ? Class::Unanswered : Class::Right;
-}
-
 ExamScore ExamMarks::ScoreExam(Tdm& module, const QuestionList& list) {
-    KeyedUpdate update{QStringLiteral("BankTestlib"), QStringLiteral("TitleID"), false, {}};
-    std::unordered_map<int, Class> written = m_written;
-    for (int i = 0; i < list.Count(); ++i) {
-        const AAskInfo& record = list.At(i);
-        const Class judged = Classify(record.IsError, record.AskAnswer);
-        if (judged == Class::Unanswered)
-            continue;
-        const auto before = written.find(i);
-        if (before != written.end() && before->second == judged)
-            continue;  // this judgement is in the bank already
-        written[i] = judged;
-        if (judged == Class::Wrong) {
-            update.rows.push_back({record.AskID, {{QStringLiteral("ErrorTitle"), record.IsError}},
-                                   {{QStringLiteral("ErrorNum"), 1}}});
-        } else {
-            // A right answer clears the count (a count of 0 stays 0).
-            update.rows.push_back(
-                {record.AskID, {{QStringLiteral("ErrorNum"), 0}, {QStringLiteral("ErrorTitle"), record.IsError}}, {}});
-        }
-    }
-
+    const MarksWriter::Report report = m_writer.Write(module, list);
     ExamScore result;
-    try {
-        module.UpdateInTransaction(update);
-        m_written = std::move(written);
-    } catch (const DbError& e) {
-        // Nothing of this hand-in was written; the score stands all the same.
-        result.written = false;
-        result.failure = e.Message();
-    }
-
     result.total = list.Count();
-    for (const AAskInfo& record : list.FQuestions) {
-        switch (Classify(record.IsError, record.AskAnswer)) {
-        case Class::Wrong:
+    for (const MarksWriter::Question& question : report.questions) {
+        switch (question.judged) {
+        case MarksWriter::Class::Wrong:
             ++result.wrong;
             break;
-        case Class::Unanswered:
+        case MarksWriter::Class::Unanswered:
             ++result.unanswered;
             break;
-        case Class::Right:
-            result.score += record.AskValue;
+        case MarksWriter::Class::Right:
+            result.score += list.At(question.index).AskValue;
             break;
         }
     }
+    // Nothing of this hand-in was written when it failed; the score stands all the same.
+    result.written = report.written;
+    result.failure = report.failure;
     return result;
 }
 

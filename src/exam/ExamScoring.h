@@ -1,8 +1,9 @@
 #pragma once
 
+#include "lists/MarksWriter.h"
+
 #include <QString>
 #include <optional>
-#include <unordered_map>
 
 class QuestionList;
 class Tdm;
@@ -20,26 +21,21 @@ struct ExamScore {
     int Right() const { return total - wrong - unanswered; }
 };
 
-// Scores a paper and writes the wrong-answer marks of its questions. An exam
-// can be handed in more than once (the result window may be closed through
-// its frame); each question's judgement is written once per exam, and a later
-// hand-in writes only the questions whose judgement changed since, so a
-// question still wrong is not counted wrong a second time for the same answer.
+// Scores a paper and writes the wrong-answer marks of its questions through
+// the shared marks writer. An exam can be handed in more than once (the
+// result window may be closed through its frame); each question's judgement
+// is written once per exam.
 class ExamMarks {
 public:
-    enum class Class { Wrong, Right, Unanswered };
-
-    static Class Classify(const QString& isError, const QString& askAnswer);
-
     // A new exam: nothing written yet.
-    void Reset() { m_written.clear(); }
+    void Reset() { m_writer.Reset(); }
 
     // All marks in one transaction. A failure rolls everything back and is
     // reported in the result; the tallies always come from the whole paper.
     ExamScore ScoreExam(Tdm& module, const QuestionList& list);
 
 private:
-    std::unordered_map<int, Class> m_written;  // paper position -> class last written
+    MarksWriter m_writer;
 };
 
 // One row of dfInfo: scores from MinDF up to, not including, MaxDF.

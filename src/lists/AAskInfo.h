@@ -2,9 +2,13 @@
 
 #include <QString>
 
-// "N" when an answer is exactly the right one (same characters, same order), else "Y".
+// The one rule of what counts as right, for practice, exam and display alike:
+// exactly the right answer, the same characters in the same order.
+inline bool IsRightAnswer(const QString& answer, const QString& rightAnswer) { return answer == rightAnswer; }
+
+// "N" when an answer is right, else "Y".
 inline QString JudgeAnswer(const QString& answer, const QString& rightAnswer) {
-    return answer == rightAnswer ? QStringLiteral("N") : QStringLiteral("Y");
+    return IsRightAnswer(answer, rightAnswer) ? QStringLiteral("N") : QStringLiteral("Y");
 }
 
 // One question of a loaded list: a copy of its bank row plus the answer the
@@ -25,6 +29,9 @@ struct AAskInfo {
     QString AskAnswerKey;   // explanation; never shown
     QString IsError = QStringLiteral("N");  // "Y" wrong, "N" right or not judged
     QString FileExt;        // ".jpg", ".swf", anything else: no media
+
+    // The stored answer is the right one.
+    bool AnsweredRight() const { return IsRightAnswer(AskAnswer, RightAnswer); }
 
     // Stores an answer and judges it. An empty answer keeps the verdict, so a
     // wrong answer stays counted even if it is later cleared.

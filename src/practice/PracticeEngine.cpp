@@ -1,5 +1,19 @@
 #include "PracticeEngine.h"
 
+void PracticeEngine::StartResumable(const QString& progressName, int savedIndex, bool resume) {
+    // Loading resets the position, so the saved one goes in afterwards.
+    List.FCurrentIndex = savedIndex;
+    FResume = resume;
+    FReviewMode = false;
+    FProgressName = progressName;
+}
+
+void PracticeEngine::StartReview() {
+    FResume = false;
+    FReviewMode = true;
+    FProgressName.clear();
+}
+
 int PracticeEngine::StartIndex() const {
     // A saved position past the end of a list that has since shrunk starts
     // the practice over rather than at nothing.
@@ -12,24 +26,13 @@ bool PracticeEngine::CheckCurrentAnswer() {
     if (!List.IsValidIndex(List.FCurrentIndex))
         return false;
     List.FCurrentQuestion = &List.At(List.FCurrentIndex);
-    return CollectAnswer() == List.FCurrentQuestion->RightAnswer;
+    return IsRightAnswer(CollectAnswer(), List.FCurrentQuestion->RightAnswer);
 }
 
-void PracticeEngine::StoreAnswer(int index) {
-    if (!List.IsValidIndex(index))
-        return;
-    List.FCurrentQuestion = &List.At(index);
-    List.FCurrentQuestion->StoreAnswer(CollectAnswer());
-}
-
-bool PracticeEngine::MovePrevious() {
-    StoreAnswer(List.FCurrentIndex);
-    return List.StepBack();
-}
-
-bool PracticeEngine::MoveNext() {
-    StoreAnswer(List.FCurrentIndex);
-    return List.StepForward();
+int PracticeEngine::IndexOfNumber(const QString& text) const {
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    return ok && List.IsValidIndex(number - 1) ? number - 1 : -1;
 }
 
 PracticeEngine::Counters PracticeEngine::UpdateCounters() const {
@@ -41,7 +44,7 @@ PracticeEngine::Counters PracticeEngine::UpdateCounters() const {
             continue;
         }
         ++counters.answered;
-        if (record.AskAnswer == record.RightAnswer)
+        if (record.AnsweredRight())
             ++counters.correct;
         else
             ++counters.wrong;

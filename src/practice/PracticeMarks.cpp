@@ -4,47 +4,19 @@
 #include "store/DbError.h"
 #include "store/Tdm.h"
 
-PracticeMarks::Class PracticeMarks::Classify(const QString& isError, const QString& askAnswer) {
-    if (isError == QStringLiteral("Y"))
-        return Class::Wrong;
-    return askAnswer.isEmpty() ? Class::Unanswered : Class::Right;
-}
-
 PracticeMarks::Summary PracticeMarks::Write(Tdm& module, const QuestionList& list) {
+    const MarksWriter::Report report = m_writer.Write(module, list);
     Summary summary;
-    KeyedUpdate update{QStringLiteral("BankTestlib"), QStringLiteral("TitleID"), false, {}};
-    std::unordered_map<int, Class> written = m_written;
-    for (int i = 0; i < list.Count(); ++i) {
-        const AAskInfo& record = list.At(i);
-        const Class judged = Classify(record.IsError, record.AskAnswer);
-        if (judged == Class::Unanswered) {
+    summary.total = list.Count();
+    for (const MarksWriter::Question& question : report.questions) {
+        if (question.judged == MarksWriter::Class::Unanswered)
             ++summary.unanswered;
-            continue;
-        }
-        if (judged == Class::Right)
+        else if (question.judged == MarksWriter::Class::Right)
             ++summary.right;
-        const auto before = written.find(i);
-        if (before != written.end() && before->second == judged)
-            continue;  // this judgement is in the bank already
-        written[i] = judged;
-        if (judged == Class::Wrong) {
-            update.rows.push_back({record.AskID, {{QStringLiteral("ErrorTitle"), QStringLiteral("Y")}},
-                                   {{QStringLiteral("ErrorNum"), 1}}});
-        } else {
-            // A right answer clears the count (a count of 0 stays 0).
-            update.rows.push_back({record.AskID,
-                                   {{QStringLiteral("ErrorNum"), 0}, {QStringLiteral("ErrorTitle"), QStringLiteral("N")}},
-                                   {}});
-        }
     }
-    try {
-        module.UpdateInTransaction(update);
-        m_written = std::move(written);
-    } catch (const DbError& e) {
-        // Nothing of this end was written; the result is shown all the same.
-        summary.written = false;
-        summary.failure = e.Message();
-    }
+    // Nothing of this end was written when it failed; the result is shown all the same.
+    summary.written = report.written;
+    summary.failure = report.failure;
     return summary;
 }
 
@@ -63,6 +35,6 @@ bool PracticeMarks::Delete(Tdm& module, const QuestionList& list, int index) {
         return false;
     }
     // A wrong answer stored later in this practice marks the question again.
-    m_written.erase(index);
+    m_writer.Forget(index);
     return true;
 }

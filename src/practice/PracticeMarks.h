@@ -1,30 +1,27 @@
 #pragma once
 
+#include "lists/MarksWriter.h"
+
 #include <QString>
-#include <unordered_map>
 
 class QuestionList;
 class Tdm;
 
-// Writes the wrong-answer marks of a practice into the bank. One practice may
-// be ended several times (the user can go back from the result window); each
-// question's judgement is written once, and a later end writes only the
-// questions whose judgement changed since, so a question still wrong is not
-// counted wrong a second time for the same answer.
+// The wrong-answer marks of a practice: written through the shared marks
+// writer at each end of the practice (once per judgement, however often the
+// practice is ended), and cleared one question at a time in a review.
 class PracticeMarks {
 public:
-    enum class Class { Wrong, Right, Unanswered };
     struct Summary {
+        int total = 0;
         int right = 0;
         int unanswered = 0;
         bool written = true;
         QString failure;  // why the marks could not be written
     };
 
-    static Class Classify(const QString& isError, const QString& askAnswer);
-
     // Starts a new practice: nothing written yet.
-    void Reset() { m_written.clear(); }
+    void Reset() { m_writer.Reset(); }
 
     // The marks pass: all or nothing. A failure rolls the batch back, leaves
     // the next end to try again and is reported in the summary, which counts
@@ -36,5 +33,5 @@ public:
     bool Delete(Tdm& module, const QuestionList& list, int index);
 
 private:
-    std::unordered_map<int, Class> m_written;  // list position -> class last written
+    MarksWriter m_writer;
 };

@@ -2,7 +2,6 @@
 
 #include "BankKey.h"
 #include "DbError.h"
-#include "common/MessageBoxes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +63,82 @@ private:
     std::optional<SqlStatement> m_seek;
     KeyMap* m_map = nullptr;
     QHash<QString, qint64> m_appended;
+};
+
+// Writes the rows of one batch. Rows usually change the same fields, so one
+// statement is kept per field list.
+class RowWriter {
+public:
+    RowWriter(const SqlDatabase& db, const KeyedUpdate& update) : m_db(db), m_update(update) {}
+
+    // Sets the row's fields on the row with that rowid.
+    void Update(const KeyedUpdate::Row& row, qint64 rowid) {
+        if (row.fields.isEmpty() && row.increments.isEmpty())
+            return;
+        SqlStatement& statement = Statement(m_updates, row, [this](const QStringList& names, const QStringList& raised) {
+            QStringList assignments;
+            for (const QString& name : names)
+                assignments << QuoteIdentifier(name) + QStringLiteral(" = ?");
+            for (const QString& name : raised)
+                assignments << QStringLiteral("%1 = coalesce(%1, 0) + ?").arg(QuoteIdentifier(name));
+            return QStringLiteral("update %1 set %2 where rowid = ?")
+                .arg(QuoteIdentifier(m_update.table), assignments.join(QStringLiteral(", ")));
+        });
+        const int next = BindValues(statement, row, 1);
+        statement.Bind(next, rowid);
+        statement.Step();
+    }
+
+    // Adds the row under its key; returns its rowid.
+    qint64 Insert(const KeyedUpdate::Row& row) {
+        SqlStatement& statement = Statement(m_inserts, row, [this](const QStringList& names, const QStringList& raised) {
+            QStringList columns{QuoteIdentifier(m_update.keyField)};
+            for (const QString& name : names + raised)
+                columns << QuoteIdentifier(name);
+            const QStringList marks(columns.size(), QStringLiteral("?"));
+            return QStringLiteral("insert into %1 (%2) values (%3)")
+                .arg(QuoteIdentifier(m_update.table), columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        });
+        statement.Bind(1, row.key);
+        BindValues(statement, row, 2);
+        statement.Step();
+        return sqlite3_last_insert_rowid(m_db.Handle());
+    }
+
+private:
+    using Statements = std::map<QStringList, SqlStatement>;
+
+    // The statement for the row's fields, assigned then raised, made by
+    // `sql` from their names the first time.
+    template <typename MakeSql>
+    SqlStatement& Statement(Statements& statements, const KeyedUpdate::Row& row, MakeSql sql) {
+        QStringList names;
+        for (const auto& field : row.fields)
+            names << field.first;
+        QStringList raised;
+        for (const auto& increment : row.increments)
+            raised << increment.first;
+        const QStringList shape = names + QStringList{QStringLiteral("+")} + raised;
+        auto it = statements.find(shape);
+        if (it == statements.end())
+            it = statements.emplace(shape, m_db.Prepare(sql(names, raised))).first;
+        it->second.Reset();
+        return it->second;
+    }
+
+    // Binds the assigned values, then the amounts, from `index` on; returns the next index.
+    static int BindValues(SqlStatement& statement, const KeyedUpdate::Row& row, int index) {
+        for (const auto& field : row.fields)
+            statement.Bind(index++, field.second);
+        for (const auto& increment : row.increments)
+            statement.Bind(index++, increment.second);
+        return index;
+    }
+
+    const SqlDatabase& m_db;
+    const KeyedUpdate& m_update;
+    Statements m_updates;
+    Statements m_inserts;
 };
 
 qint64 DataVersion(const SqlDatabase& db) { return db.ScalarValue(QStringLiteral("pragma data_version")).toLongLong(); }
@@ -159,21 +234,7 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
     for (auto& [name, map] : m_keyMaps)
         if (name.first != update.table && map.IsCurrent(DB))
             unaffected.push_back(&map);
-    KeyMap& keyMap = m_keyMaps[{update.table, update.keyField}];
-    if (auto prepared = m_preparing.find({update.table, update.keyField}); prepared != m_preparing.end()) {
-        try {
-            keyMap = prepared->second.get();  // checked like any kept map before use
-        } catch (...) {
-            // The batch maps the keys itself.
-        }
-        m_preparing.erase(prepared);
-    }
-    // A batch that rewrites keys makes any map of this table wrong.
-    bool keysChange = false;
-    for (const auto& row : update.rows)
-        for (const auto& field : row.fields)
-            keysChange = keysChange || field.first.compare(update.keyField, Qt::CaseInsensitive) == 0;
-
+    KeyMap& keyMap = KeyMapFor(update.table, update.keyField);
     const qint64 versionBefore = DataVersion(DB);
     bool mapUsed = false;
     // The write lock is taken at once, waiting out the busy timeout for
@@ -182,71 +243,18 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
     DB.Exec(QStringLiteral("begin immediate"));
     int current = 0;
     try {
-        RowLocator locator(DB, update, keyMap);
-        mapUsed = locator.UsesMap();
-        const QString table = QuoteIdentifier(update.table);
-        // Rows usually change the same fields, so statements are kept per field list.
-        std::map<QStringList, SqlStatement> updates;
-        std::map<QStringList, SqlStatement> inserts;
-        for (const auto& row : update.rows) {
-            current = int(&row - update.rows.data());
-            QStringList names;
-            for (const auto& field : row.fields)
-                names << field.first;
-            QStringList raised;
-            for (const auto& increment : row.increments)
-                raised << increment.first;
-            // Statements are keyed by the fields they set: assigned, then raised.
-            const QStringList shape = names + QStringList{QStringLiteral("+")} + raised;
-            if (const auto rowid = locator.Find(row.key)) {
-                if (names.isEmpty() && raised.isEmpty())
-                    continue;
-                auto it = updates.find(shape);
-                if (it == updates.end()) {
-                    QStringList assignments;
-                    for (const QString& name : names)
-                        assignments << QuoteIdentifier(name) + QStringLiteral(" = ?");
-                    for (const QString& name : raised)
-                        assignments << QStringLiteral("%1 = coalesce(%1, 0) + ?").arg(QuoteIdentifier(name));
-                    it = updates.emplace(shape, DB.Prepare(QStringLiteral("update %1 set %2 where rowid = ?")
-                                                               .arg(table, assignments.join(QStringLiteral(", ")))))
-                             .first;
-                }
-                SqlStatement& statement = it->second;
-                statement.Reset();
-                int index = 1;
-                for (const auto& field : row.fields)
-                    statement.Bind(index++, field.second);
-                for (const auto& increment : row.increments)
-                    statement.Bind(index++, increment.second);
-                statement.Bind(index, *rowid);
-                statement.Step();
-            } else if (update.appendMissing) {
-                auto it = inserts.find(shape);
-                if (it == inserts.end()) {
-                    QStringList columns{QuoteIdentifier(update.keyField)};
-                    for (const QString& name : names + raised)
-                        columns << QuoteIdentifier(name);
-                    QStringList marks(columns.size(), QStringLiteral("?"));
-                    it = inserts.emplace(shape, DB.Prepare(QStringLiteral("insert into %1 (%2) values (%3)")
-                                                               .arg(table, columns.join(QStringLiteral(", ")),
-                                                                    marks.join(QStringLiteral(", ")))))
-                             .first;
-                }
-                SqlStatement& statement = it->second;
-                statement.Reset();
-                statement.Bind(1, row.key);
-                int index = 2;
-                for (const auto& field : row.fields)
-                    statement.Bind(index++, field.second);
-                for (const auto& increment : row.increments)
-                    statement.Bind(index++, increment.second);
-                statement.Step();
-                locator.Remember(row.key, sqlite3_last_insert_rowid(DB.Handle()));
+        {
+            RowLocator locator(DB, update, keyMap);
+            mapUsed = locator.UsesMap();
+            RowWriter writer(DB, update);
+            for (const auto& row : update.rows) {
+                current = int(&row - update.rows.data());
+                if (const auto rowid = locator.Find(row.key))
+                    writer.Update(row, *rowid);
+                else if (update.appendMissing)
+                    locator.Remember(row.key, writer.Insert(row));
             }
-        }
-        updates.clear();
-        inserts.clear();
+        }  // the statements end before the commit
         current = int(update.rows.size());
         DB.Exec(QStringLiteral("commit"));
     } catch (const DbError&) {
@@ -260,6 +268,24 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
         }
         throw;
     }
+    KeepKeyMaps(update, keyMap, mapUsed, unaffected, versionBefore);
+}
+
+KeyMap& Tdm::KeyMapFor(const QString& table, const QString& keyField) {
+    KeyMap& keyMap = m_keyMaps[{table, keyField}];
+    if (auto prepared = m_preparing.find({table, keyField}); prepared != m_preparing.end()) {
+        try {
+            keyMap = prepared->second.get();  // checked like any kept map before use
+        } catch (...) {
+            // The batch maps the keys itself.
+        }
+        m_preparing.erase(prepared);
+    }
+    return keyMap;
+}
+
+void Tdm::KeepKeyMaps(const KeyedUpdate& update, KeyMap& keyMap, bool mapUsed, const std::vector<KeyMap*>& unaffected,
+                      qint64 versionBefore) {
     if (DataVersion(DB) != versionBefore) {
         m_keyMaps.clear();  // another connection wrote meanwhile: no map can be trusted
         return;
@@ -271,6 +297,11 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
         else
             ++it;
     }
+    // A batch that rewrites keys makes any map of this table wrong.
+    bool keysChange = false;
+    for (const auto& row : update.rows)
+        for (const auto& field : row.fields)
+            keysChange = keysChange || field.first.compare(update.keyField, Qt::CaseInsensitive) == 0;
     if (keysChange)
         m_keyMaps.erase({update.table, update.keyField});
     else if (mapUsed)
@@ -303,14 +334,4 @@ bool Tdm::PreparingKeyMap() const {
         if (preparing.valid() && preparing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return true;
     return false;
-}
-
-bool OpenQuestionBank(Tdm& module) {
-    try {
-        module.Connect();
-        return true;
-    } catch (const DbError& e) {
-        Messages().Warning(e.Message());
-        return false;
-    }
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <future>
 #include <map>
+#include <vector>
 
 // Where each key of a table without an index on it first occurs. Kept only
 // while the bank's change counters say no one else (another connection, or a
@@ -87,6 +88,12 @@ public:
     bool PreparingKeyMap() const;
 
 private:
+    // The kept map for a key, taking over one PrepareKeyMap has finished.
+    KeyMap& KeyMapFor(const QString& table, const QString& keyField);
+    // After a committed batch: which kept maps are still good.
+    void KeepKeyMaps(const KeyedUpdate& update, KeyMap& keyMap, bool mapUsed, const std::vector<KeyMap*>& unaffected,
+                     qint64 versionBefore);
+
     std::future<SqlDatabase> m_opening;  // started by BeginConnect
     std::map<std::pair<QString, QString>, KeyMap> m_keyMaps;  // (table, key field) -> map
     std::map<std::pair<QString, QString>, std::future<KeyMap>> m_preparing;
@@ -94,7 +101,3 @@ private:
 };
 
 extern Tdm* dm;
-
-// Opens the bank for the program; on failure shows the data layer's message
-// in a warning box and returns false.
-bool OpenQuestionBank(Tdm& module);

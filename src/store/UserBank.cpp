@@ -138,66 +138,80 @@ UserData ReadUserData(const QString& path) {
     return data;
 }
 
+// A mark to carry over, on the row of the new bank it goes to.
+struct MarkChange {
+    qint64 rowid;
+    const UserData::Mark* mark;
+};
+
+// The first row of each question whose marks differ from the carried ones.
+// They are all found before any is written, so no write lands under a scan
+// that is still running.
+std::vector<MarkChange> FindMarkChanges(const SqlDatabase& db, const UserData& data) {
+    std::vector<MarkChange> changes;
+    SqlStatement scan =
+        db.Prepare(QStringLiteral("select rowid, TitleID, ErrorNum, ErrorTitle from BankTestlib order by rowid"));
+    QSet<QString> seen;
+    while (scan.Step()) {
+        if (scan.IsNull(1))
+            continue;
+        const QString key = scan.Text(1);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        const auto it = data.marks.constFind(key);
+        if (it == data.marks.constEnd())
+            continue;  // a new question starts as shipped
+        if (it->errorNum == scan.Value(2) && it->errorTitle == scan.Value(3))
+            continue;
+        changes.push_back({scan.Integer(0), &*it});
+    }
+    return changes;
+}
+
+void WriteMarks(const SqlDatabase& db, const std::vector<MarkChange>& changes) {
+    SqlStatement update = db.Prepare(QStringLiteral("update BankTestlib set ErrorNum = ?, ErrorTitle = ? where rowid = ?"));
+    for (const MarkChange& change : changes) {
+        update.Reset();
+        update.Bind(1, change.mark->errorNum);
+        update.Bind(2, change.mark->errorTitle);
+        update.Bind(3, change.rowid);
+        update.Step();
+    }
+}
+
+void WritePositions(const SqlDatabase& db, const UserData& data) {
+    SqlStatement find = db.Prepare(QStringLiteral("select rowid from VerInfo where Name = ? order by rowid limit 1"));
+    SqlStatement setVer = db.Prepare(QStringLiteral("update VerInfo set Ver = ? where rowid = ?"));
+    SqlStatement add = db.Prepare(QStringLiteral("insert into VerInfo (Name, Ver) values (?, ?)"));
+    for (const auto& [name, ver] : data.positions) {
+        find.Reset();
+        find.Bind(1, name);
+        if (find.Step()) {
+            const qint64 rowid = find.Integer(0);
+            setVer.Reset();
+            setVer.Bind(1, ver);
+            setVer.Bind(2, rowid);
+            setVer.Step();
+        } else {
+            add.Reset();
+            add.Bind(1, name);
+            add.Bind(2, ver);
+            add.Step();
+        }
+    }
+}
+
 // Writes data into the bank at path in one transaction: marks onto the
 // questions that still exist, positions by name.
 void WriteUserData(const QString& path, const UserData& data) {
     SqlDatabase db;
     db.Open(path, BankKey());
-    struct Change {
-        qint64 rowid;
-        const UserData::Mark* mark;
-    };
-    // The rows to change are found first, so no write lands under a scan
-    // that is still running.
-    std::vector<Change> changes;
-    {
-        SqlStatement scan =
-            db.Prepare(QStringLiteral("select rowid, TitleID, ErrorNum, ErrorTitle from BankTestlib order by rowid"));
-        QSet<QString> seen;
-        while (scan.Step()) {
-            if (scan.IsNull(1))
-                continue;
-            const QString key = scan.Text(1);
-            if (seen.contains(key))
-                continue;
-            seen.insert(key);
-            const auto it = data.marks.constFind(key);
-            if (it == data.marks.constEnd())
-                continue;  // a new question starts as shipped
-            if (it->errorNum == scan.Value(2) && it->errorTitle == scan.Value(3))
-                continue;
-            changes.push_back({scan.Integer(0), &*it});
-        }
-    }
+    const std::vector<MarkChange> changes = FindMarkChanges(db, data);
     db.Exec(QStringLiteral("begin"));
     try {
-        SqlStatement update = db.Prepare(QStringLiteral("update BankTestlib set ErrorNum = ?, ErrorTitle = ? where rowid = ?"));
-        for (const Change& change : changes) {
-            update.Reset();
-            update.Bind(1, change.mark->errorNum);
-            update.Bind(2, change.mark->errorTitle);
-            update.Bind(3, change.rowid);
-            update.Step();
-        }
-        SqlStatement find = db.Prepare(QStringLiteral("select rowid from VerInfo where Name = ? order by rowid limit 1"));
-        SqlStatement setVer = db.Prepare(QStringLiteral("update VerInfo set Ver = ? where rowid = ?"));
-        SqlStatement add = db.Prepare(QStringLiteral("insert into VerInfo (Name, Ver) values (?, ?)"));
-        for (const auto& [name, ver] : data.positions) {
-            find.Reset();
-            find.Bind(1, name);
-            if (find.Step()) {
-                const qint64 rowid = find.Integer(0);
-                setVer.Reset();
-                setVer.Bind(1, ver);
-                setVer.Bind(2, rowid);
-                setVer.Step();
-            } else {
-                add.Reset();
-                add.Bind(1, name);
-                add.Bind(2, ver);
-                add.Step();
-            }
-        }
+        WriteMarks(db, changes);
+        WritePositions(db, data);
         db.Exec(QStringLiteral("commit"));
     } catch (const DbError&) {
         try {

@@ -1,6 +1,6 @@
 #include "Controls.h"
 
-#include "QuestionView.h"
+#include "Skin.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -14,7 +14,7 @@ QLabel* Label(QWidget* parent, const QString& text, const QRect& geometry, const
     label->setGeometry(geometry);
     label->setFont(font);
     label->setAlignment(align);
-    QuestionView::SetTextColor(label, color);
+    Skin::SetTextColor(label, color);
     return label;
 }
 
@@ -31,6 +31,11 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
     button->setAutoDefault(false);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+void Place(QWidget* widget, QWidget* parent, const QRect& geometry) {
+    widget->setParent(parent);
+    widget->setGeometry(geometry);
 }
 
 void NoDefaultButtons(QWidget* window) {

@@ -21,6 +21,9 @@ QLabel* Label(QWidget* parent, const QString& text, const QRect& geometry, const
 QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, const QRect& geometry,
                     const QFont& font, const char* icon, int iconSize);
 
+// Moves a control made elsewhere (by the question view) into a window's bar.
+void Place(QWidget* widget, QWidget* parent, const QRect& geometry);
+
 // Takes every push button of a window out of the dialog's default-button
 // play: in a dialog Enter otherwise presses the focused or the first button,
 // and the windows decide themselves what Enter does.

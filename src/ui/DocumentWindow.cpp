@@ -3,7 +3,7 @@
 #include "common/MessageBoxes.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
-#include "ui/MediaFolder.h"
+#include "media/MediaFolder.h"
 #include "ui/Skin.h"
 #include "ui/WebSurface.h"
 #include "ui/WebView.h"

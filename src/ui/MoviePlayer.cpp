@@ -1,7 +1,7 @@
 #include "MoviePlayer.h"
 
-#include "SwfInfo.h"
-#include "SwfWrapper.h"
+#include "media/SwfInfo.h"
+#include "media/SwfWrapper.h"
 #include "WebView.h"
 
 #include <QColor>

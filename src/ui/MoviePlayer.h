@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "SwfInfo.h"
+#include "media/SwfInfo.h"
 
 #include <optional>
 

@@ -1,13 +1,13 @@
 #include "QuestionView.h"
 
-#include "MediaFolder.h"
+#include "media/MediaFolder.h"
 #include "MoviePlayer.h"
 #include "Skin.h"
 #include "TForm13.h"
 #include "common/PubClass.h"
 #include "lists/AnswerButtons.h"
 #include "lists/QuestionList.h"
-#include "store/DbError.h"
+#include "lists/QuestionMedia.h"
 #include "store/Tdm.h"
 
 #include <QCheckBox>
@@ -45,7 +45,7 @@ QLabel* MakeLabel(const char* name, QWidget* parent, const QFont& font, const QC
     label->setObjectName(QString::fromUtf8(name));
     label->setFont(font);
     label->setAlignment(align);
-    QuestionView::SetTextColor(label, color);
+    Skin::SetTextColor(label, color);
     return label;
 }
 
@@ -103,36 +103,36 @@ QuestionView::QuestionView(Mode mode, QWidget* parent) : QWidget(parent), m_mode
     BuildAnswerPanel();
 }
 
-void QuestionView::SetTextColor(QWidget* widget, const QColor& color) {
-    // A disabled control keeps the common grey text, so it looks disabled.
-    QPalette palette = widget->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, color);
-        palette.setColor(group, QPalette::ButtonText, color);
-        palette.setColor(group, QPalette::Text, color);
-    }
-    widget->setPalette(palette);
-}
-
 void QuestionView::BuildQuestionArea() {
-    const bool practice = m_mode == Mode::Practice;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    BuildTitleLine();
+    layout->addWidget(TitleCaption);
 
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    if (m_mode == Mode::Practice)
+        body->addSpacing(72);
+    BuildOptionPanel();
+    body->addWidget(选项板, 1);
+    BuildMediaPanel();
+    body->addWidget(MediaPanel);
+    layout->addLayout(body, 1);
+}
+
+void QuestionView::BuildTitleLine() {
     TitleCaption = MakeLabel("TitleCaption", this, Skin::YouYuanPx(21, true), QColor(0, 0, 128),
                              Qt::AlignLeft | Qt::AlignVCenter);
     // A long title wraps inside the line rather than being cut.
     TitleCaption->setWordWrap(true);
     TitleCaption->setFixedHeight(kTitleHeight);
     TitleCaption->setContentsMargins(8, 0, 8, 0);
-    layout->addWidget(TitleCaption);
+}
 
-    auto* body = new QHBoxLayout;
-    body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(0);
-    if (practice)
-        body->addSpacing(72);
+void QuestionView::BuildOptionPanel() {
+    const bool practice = m_mode == Mode::Practice;
     选项板 = new QWidget(this);
     选项板->setObjectName(QStringLiteral("选项板"));
     const std::array<int, 4> tops = practice ? std::array<int, 4>{4, 84, 163, 235} : std::array<int, 4>{1, 83, 161, 240};
@@ -145,10 +145,11 @@ void QuestionView::BuildQuestionArea() {
         option->hide();
         选项[i] = option;
     }
-    body->addWidget(选项板, 1);
+}
 
+void QuestionView::BuildMediaPanel() {
     MediaPanel = new QWidget(this);
-    MediaPanel->setObjectName(practice ? QStringLiteral("MediaPanel") : QStringLiteral("sPanel9"));
+    MediaPanel->setObjectName(m_mode == Mode::Practice ? QStringLiteral("MediaPanel") : QStringLiteral("sPanel9"));
     MediaPanel->setFixedWidth(kMediaWidth);
     auto* media = new QVBoxLayout(MediaPanel);
     media->setContentsMargins(0, 0, 0, 0);
@@ -168,7 +169,11 @@ void QuestionView::BuildQuestionArea() {
     PlaySWF->hide();
     media->addWidget(PlaySWF, 1);
     media->addStretch(0);
+    BuildPlayBar();
+    media->addWidget(播控版);
+}
 
+void QuestionView::BuildPlayBar() {
     播控版 = new QWidget(MediaPanel);
     播控版->setObjectName(QStringLiteral("播控版"));
     播控版->setFixedHeight(kPlayBarHeight);
@@ -197,15 +202,23 @@ void QuestionView::BuildQuestionArea() {
         connect(button, &QPushButton::clicked, this, [this, handler = buttons[i].handler] { (this->*handler)(); });
         *buttons[i].slot = button;
     }
-    media->addWidget(播控版);
-    body->addWidget(MediaPanel);
-    layout->addLayout(body, 1);
 }
 
 void QuestionView::BuildAnswerPanel() {
     const bool practice = m_mode == Mode::Practice;
     AnswerPanel = new QWidget(this);
     AnswerPanel->setObjectName(QStringLiteral("AnswerPanel"));
+    BuildAnswerButtons();
+    if (practice)
+        BuildPracticeLabels();
+    else
+        BuildExamLabels();
+    layout()->addWidget(AnswerPanel);
+    AnswerPanel->setFixedHeight(practice ? 200 : 96);
+}
+
+void QuestionView::BuildAnswerButtons() {
+    const bool practice = m_mode == Mode::Practice;
     const QSize buttonSize = practice ? QSize(48, 48) : QSize(45, 40);
     const std::array<QPoint, 4> places = practice
                                              ? std::array<QPoint, 4>{QPoint(8, 52), QPoint(60, 52), QPoint(8, 104),
@@ -219,7 +232,7 @@ void QuestionView::BuildAnswerPanel() {
         button->setFont(Skin::YouYuanPx(24, true));
         button->setGeometry(QRect(places[i], buttonSize));
         button->setCursor(Qt::PointingHandCursor);
-        SetTextColor(button, ReleasedColor());
+        Skin::SetTextColor(button, ReleasedColor());
         button->hide();
         答题[i] = button;
     }
@@ -234,34 +247,34 @@ void QuestionView::BuildAnswerPanel() {
     提交->setGeometry(practice ? QRect(123, 106, 100, 48) : QRect(106, 50, 100, 40));
     提交->setCursor(Qt::PointingHandCursor);
     提交->setEnabled(false);
+}
 
-    if (practice) {
-        题型 = MakeLabel("题型", AnswerPanel, Skin::YouYuanPx(16, true), Qt::black, Qt::AlignCenter);
-        题型->setGeometry(240, 4, 72, 16);
-        题号 = MakeLabel("题号", AnswerPanel, Skin::YouYuanPx(19, true), QColor(255, 0, 0), Qt::AlignCenter);
-        题号->setGeometry(43, 13, 49, 24);
-        当前答案 = MakeLabel("当前答案", AnswerPanel, Skin::YouYuanPx(20, true), QColor(255, 0, 255),
-                             Qt::AlignRight | Qt::AlignVCenter);
-        当前答案->setGeometry(330, 10, 239, 33);
-        答题结果 = MakeLabel("答题结果", AnswerPanel, Skin::YouYuanPx(19, true), UnansweredColor(), Qt::AlignCenter);
-        答题结果->setGeometry(580, 4, 210, 97);
-        标准答案 = MakeLabel("标准答案", AnswerPanel, Skin::YouYuanPx(19, true), QColor(128, 0, 128), Qt::AlignCenter);
-        标准答案->setGeometry(580, 104, 210, 40);
-        IsBZ = new QCheckBox(QStringLiteral("显示标准答案"), AnswerPanel);
-        IsBZ->setObjectName(QStringLiteral("IsBZ"));
-        IsBZ->setGeometry(626, 167, 160, 20);
-    } else {
-        题型 = MakeLabel("题型", AnswerPanel, Skin::HeiTiPx(16), QColor(0, 0, 128), Qt::AlignCenter);
-        题型->setGeometry(330, 4, 50, 33);
-        当前答案 = MakeLabel("当前答案", AnswerPanel, Skin::HeiTiPx(16), QColor(255, 0, 255), Qt::AlignCenter);
-        当前答案->setGeometry(380, 4, 192, 33);
-        标准答案 = MakeLabel("标准答案", AnswerPanel, Skin::HeiTiPx(16), PressedColor(), Qt::AlignCenter);
-        标准答案->setGeometry(572, 4, 200, 33);
-        // Shown only when the paper is reviewed.
-        标准答案->hide();
-    }
-    layout()->addWidget(AnswerPanel);
-    AnswerPanel->setFixedHeight(practice ? 200 : 96);
+void QuestionView::BuildPracticeLabels() {
+    题型 = MakeLabel("题型", AnswerPanel, Skin::YouYuanPx(16, true), Qt::black, Qt::AlignCenter);
+    题型->setGeometry(240, 4, 72, 16);
+    题号 = MakeLabel("题号", AnswerPanel, Skin::YouYuanPx(19, true), QColor(255, 0, 0), Qt::AlignCenter);
+    题号->setGeometry(43, 13, 49, 24);
+    当前答案 = MakeLabel("当前答案", AnswerPanel, Skin::YouYuanPx(20, true), QColor(255, 0, 255),
+                         Qt::AlignRight | Qt::AlignVCenter);
+    当前答案->setGeometry(330, 10, 239, 33);
+    答题结果 = MakeLabel("答题结果", AnswerPanel, Skin::YouYuanPx(19, true), UnansweredColor(), Qt::AlignCenter);
+    答题结果->setGeometry(580, 4, 210, 97);
+    标准答案 = MakeLabel("标准答案", AnswerPanel, Skin::YouYuanPx(19, true), QColor(128, 0, 128), Qt::AlignCenter);
+    标准答案->setGeometry(580, 104, 210, 40);
+    IsBZ = new QCheckBox(QStringLiteral("显示标准答案"), AnswerPanel);
+    IsBZ->setObjectName(QStringLiteral("IsBZ"));
+    IsBZ->setGeometry(626, 167, 160, 20);
+}
+
+void QuestionView::BuildExamLabels() {
+    题型 = MakeLabel("题型", AnswerPanel, Skin::HeiTiPx(16), QColor(0, 0, 128), Qt::AlignCenter);
+    题型->setGeometry(330, 4, 50, 33);
+    当前答案 = MakeLabel("当前答案", AnswerPanel, Skin::HeiTiPx(16), QColor(255, 0, 255), Qt::AlignCenter);
+    当前答案->setGeometry(380, 4, 192, 33);
+    标准答案 = MakeLabel("标准答案", AnswerPanel, Skin::HeiTiPx(16), PressedColor(), Qt::AlignCenter);
+    标准答案->setGeometry(572, 4, 200, 33);
+    // Shown only when the paper is reviewed.
+    标准答案->hide();
 }
 
 void QuestionView::ReplacePlayer(std::unique_ptr<MoviePlayer> player) {
@@ -314,15 +327,23 @@ void QuestionView::ShowQuestion(int index) {
     TitleCaption->setText(QStringLiteral("    第") + QString::number(m_list->FCurrentIndex + 1) +
                           (practice ? QStringLiteral("题：") : QStringLiteral("题:")) + Shown(record.AskTitle) +
                           QStringLiteral(" <") + FormatOneDecimal(record.AskValue) + QStringLiteral("分>"));
-    const QStringList options = SplitText(record.AskItem, QStringLiteral("|"));
     if (题号)
         题号->setText(QString::number(record.ID + 1));
     题型->setText(record.AskType);
     提交->setEnabled(record.AskType == QStringLiteral("多选"));
 
     ShowMedia(record);
+    ShowOptions(record);
+    SetAnswerButtons(record.AskType);
+    ShowAnswerState(record);
+    MarkChosenAnswer(record.AskAnswer);
+    if (!practice && SelectCardCell)
+        SelectCardCell(record.ARow, record.ACol);
+}
 
+void QuestionView::ShowOptions(const AAskInfo& record) {
     HideOptionsAndButtons();
+    const QStringList options = SplitText(record.AskItem, QStringLiteral("|"));
     // Only four places exist; later entries are not shown. Empty entries keep
     // their place, so the following options keep their letters.
     for (int i = 0; i < std::min<int>(options.size(), 4); ++i) {
@@ -332,29 +353,44 @@ void QuestionView::ShowQuestion(int index) {
         选项[i]->show();
         答题[i]->show();
     }
-    SetAnswerButtons(record.AskType);
+}
 
-    if (practice) {
-        SetVerdict(QStringLiteral("您未答题!"), UnansweredColor());
-        当前答案->setText(QStringLiteral("您未答题!"));
-        标准答案->clear();
-        if (!record.AskAnswer.isEmpty()) {
-            当前答案->setText(QStringLiteral("您选择的答案:") + record.AskAnswer);
-            if (IsBZ->isChecked())
-                标准答案->setText(QStringLiteral("标准答案:") + record.RightAnswer);
-            if (record.AskAnswer == record.RightAnswer)
-                SetVerdict(QStringLiteral("您答对了！"), PressedColor());
-            else
-                SetVerdict(QStringLiteral("您答错了！"), WrongColor());
-        }
-    } else {
-        当前答案->setText(record.AskAnswer.isEmpty() ? QStringLiteral("您未答题")
-                                                     : QStringLiteral("您选择的答案:") + record.AskAnswer);
-        标准答案->setText(QStringLiteral("标准答案:") + record.RightAnswer);
+void QuestionView::ShowAnswerState(const AAskInfo& record) {
+    const bool answered = !record.AskAnswer.isEmpty();
+    ShowWorkingAnswer(record.AskAnswer);
+    if (m_mode == Mode::Exam) {
+        ShowRightAnswer(&record);
+        return;
     }
-    MarkChosenAnswer(record.AskAnswer);
-    if (!practice && SelectCardCell)
-        SelectCardCell(record.ARow, record.ACol);
+    // A practice tells the verdict and, if asked to, the right answer of a
+    // question answered before.
+    ShowRightAnswer(answered ? &record : nullptr);
+    if (answered)
+        ShowVerdict(record.AnsweredRight());
+    else
+        SetVerdict(QStringLiteral("您未答题!"), UnansweredColor());
+}
+
+void QuestionView::ShowWorkingAnswer(const QString& answer) {
+    if (answer.isEmpty())
+        当前答案->setText(m_mode == Mode::Practice ? QStringLiteral("您未答题!") : QStringLiteral("您未答题"));
+    else
+        当前答案->setText(QStringLiteral("您选择的答案:") + answer);
+}
+
+void QuestionView::ShowVerdict(bool right) {
+    if (right)
+        SetVerdict(QStringLiteral("您答对了！"), PressedColor());
+    else
+        SetVerdict(QStringLiteral("您答错了！"), WrongColor());
+}
+
+void QuestionView::ShowRightAnswer(const AAskInfo* record) {
+    const bool shown = record && (m_mode == Mode::Exam || IsBZ->isChecked());
+    if (shown)
+        标准答案->setText(QStringLiteral("标准答案:") + record->RightAnswer);
+    else
+        标准答案->clear();
 }
 
 void QuestionView::ShowMedia(const AAskInfo& record) {
@@ -364,29 +400,22 @@ void QuestionView::ShowMedia(const AAskInfo& record) {
     图片->hide();
     FMoviePath.clear();
 
-    const bool picture = record.FileExt == QStringLiteral(".jpg");
-    const bool movie = record.FileExt == QStringLiteral(".swf");
-    if (!picture && !movie)
-        return;
-    QByteArray bytes;
-    try {
-        dm->OpenQuery(QStringLiteral("select * from BankTestPic where TitleID=?"), {record.AskID});
-        const Field blob = dm->Qry.FieldByName(QStringLiteral("TitlePic"));
-        if (blob.IsNull())
-            return;
-        bytes = blob.AsBytes();
-    } catch (const DbError&) {
-        return;  // a damaged media table costs the picture, not the question
-    }
-    if (picture) {
+    const QuestionMedia media = ReadQuestionMedia(*dm, record);
+    switch (media.kind) {
+    case QuestionMedia::Kind::None:
+        break;
+    case QuestionMedia::Kind::Picture: {
         QImage image;
-        if (image.loadFromData(bytes, "JPG")) {
+        if (image.loadFromData(media.bytes, "JPG")) {
             图片->setPixmap(QPixmap::fromImage(image));
             图片->show();
         }
-        return;
+        break;
     }
-    LoadMovie(bytes, record.FileExt);
+    case QuestionMedia::Kind::Movie:
+        LoadMovie(media.bytes, record.FileExt);
+        break;
+    }
 }
 
 void QuestionView::LoadMovie(const QByteArray& bytes, const QString& extension) {
@@ -459,7 +488,7 @@ void QuestionView::图片DblClick() {
 void QuestionView::SetAnswerButtons(const QString& askType) {
     for (QPushButton* button : 答题) {
         button->setChecked(false);
-        SetTextColor(button, ReleasedColor());
+        Skin::SetTextColor(button, ReleasedColor());
     }
     if (askType == QStringLiteral("单选") || askType == QStringLiteral("多选")) {
         for (int i = 0; i < 4; ++i)
@@ -477,7 +506,7 @@ void QuestionView::HideOptionsAndButtons() {
         option->hide();
     for (QPushButton* button : 答题) {
         button->hide();
-        SetTextColor(button, ReleasedColor());
+        Skin::SetTextColor(button, ReleasedColor());
     }
 }
 
@@ -486,7 +515,7 @@ void QuestionView::MarkChosenAnswer(const QString& answer) {
         for (QPushButton* button : 答题) {
             if (button->text() == QString(character) && !button->isHidden()) {
                 button->setChecked(true);
-                SetTextColor(button, PressedColor());
+                Skin::SetTextColor(button, PressedColor());
             }
         }
     }
@@ -503,13 +532,22 @@ void QuestionView::ReadAnswerButtons(AnswerButtons& buttons) const {
 void QuestionView::ShowAnswerButtons(const AnswerButtons& buttons) {
     for (size_t i = 0; i < 答题.size(); ++i) {
         答题[i]->setChecked(buttons.Pressed[i]);
-        SetTextColor(答题[i], buttons.Pressed[i] ? PressedColor() : ReleasedColor());
+        Skin::SetTextColor(答题[i], buttons.Pressed[i] ? PressedColor() : ReleasedColor());
     }
+}
+
+QString QuestionView::PressAnswer(AnswerButtons& buttons, int button) {
+    // The click has already toggled the button itself; the buttons hold what
+    // is pressed, and the answer buttons are redrawn from them.
+    const QString answer = buttons.ToggleAnswer(button);
+    ShowAnswerButtons(buttons);
+    ShowWorkingAnswer(answer);
+    return answer;
 }
 
 void QuestionView::SetVerdict(const QString& text, const QColor& color) {
     if (!答题结果)
         return;
     答题结果->setText(text);
-    SetTextColor(答题结果, color);
+    Skin::SetTextColor(答题结果, color);
 }

@@ -41,9 +41,19 @@ public:
     void SetAnswerButtons(const QString& askType);
     void HideOptionsAndButtons();
     void MarkChosenAnswer(const QString& answer);
+    // "您选择的答案:" and the answer, or that there is none yet.
+    void ShowWorkingAnswer(const QString& answer);
+    // Practice only: "您答对了！" in green or "您答错了！" in red.
+    void ShowVerdict(bool right);
+    // "标准答案:" and the record's right answer; the practice shows it only
+    // while 显示标准答案 is ticked. No record clears it.
+    void ShowRightAnswer(const AAskInfo* record);
     // The answer buttons' pressed states, captions and kind, to and from an engine.
     void ReadAnswerButtons(AnswerButtons& buttons) const;
     void ShowAnswerButtons(const AnswerButtons& buttons);
+    // A click on answer button `button` (0..3): the working answer in
+    // buttons changes, the answer buttons and 当前答案 show it. Returns it.
+    QString PressAnswer(AnswerButtons& buttons, int button);
 
     // Play bar.
     void 播放Click();
@@ -90,15 +100,23 @@ public:
     static QColor PressedColor() { return QColor(0, 128, 0); }
     static QColor WrongColor() { return QColor(255, 0, 0); }
     static QColor UnansweredColor() { return QColor(0, 128, 128); }
-    static void SetTextColor(QWidget* widget, const QColor& color);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void BuildQuestionArea();
+    void BuildTitleLine();
+    void BuildOptionPanel();
+    void BuildMediaPanel();
+    void BuildPlayBar();
     void BuildAnswerPanel();
+    void BuildAnswerButtons();
+    void BuildPracticeLabels();
+    void BuildExamLabels();
     void LayOutOptions();
+    void ShowOptions(const AAskInfo& record);
+    void ShowAnswerState(const AAskInfo& record);
     void ShowMedia(const AAskInfo& record);
     void LoadMovie(const QByteArray& bytes, const QString& extension);
     void SetVerdict(const QString& text, const QColor& color);

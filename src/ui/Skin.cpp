@@ -1,6 +1,8 @@
 #include "Skin.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -28,6 +30,25 @@ QFont HeiTiPx(int pixelSize, bool bold) {
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+void SetTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, color);
+        palette.setColor(group, QPalette::ButtonText, color);
+        palette.setColor(group, QPalette::Text, color);
+    }
+    widget->setPalette(palette);
+}
+
+void UseStarterBlue(QWidget* widget) {
+    QPalette palette = widget->palette();
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, QColor(0, 0, 255));
+    widget->setPalette(palette);
+    if (auto* combo = qobject_cast<QComboBox*>(widget))
+        combo->view()->setPalette(palette);
 }
 
 void Apply(QApplication& app) {

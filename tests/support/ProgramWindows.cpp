@@ -3,7 +3,7 @@
 #include "BankFixture.h"
 #include "ModalDriver.h"
 #include "app/AppWindows.h"
-#include "app/TForm1.h"
+#include "ui/main/TForm1.h"
 #include "store/Tdm.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "TestMedia.h"
 
-#include "ui/SwfBitWriter.h"
+#include "media/SwfBitWriter.h"
 
 #include <QBuffer>
 #include <QImage>
