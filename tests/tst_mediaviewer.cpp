@@ -249,6 +249,42 @@ private slots:
         QCOMPARE(f.practice.log, QStringList());
     }
 
+    // The viewer's player loads only once the viewer shows; the opener plays
+    // on meanwhile, and the viewer catches up with it when its movie is ready
+    // (never while closed, and not when the opener was paused by then).
+    void movieViewCatchesUpWhenLoaded_data() {
+        QTest::addColumn<bool>("openerPlaysOn");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("loaded, opener playing") << true << true << 40;
+        QTest::newRow("loaded, opener paused") << false << true << 17;
+        QTest::newRow("load failed") << true << false << 17;
+    }
+    void movieViewCatchesUpWhenLoaded() {
+        QFETCH(bool, openerPlaysOn);
+        QFETCH(bool, loaded);
+        QFETCH(int, expected);
+        ViewerFixture f;
+        f.viewer->ready = false;
+        f.practice.frame = 17;
+        f.practice.playing = true;
+        int frameWhenLoaded = -1;
+        WhileOpen([&](TForm13*) {
+            f.practice.frame = 40;
+            f.practice.playing = openerPlaysOn;
+            emit f.viewer->movieLoaded(loaded);
+            frameWhenLoaded = f.viewer->frame;
+        });
+        f.form.ShowMovie(0);
+        QCOMPARE(frameWhenLoaded, expected);
+        QVERIFY(f.viewer->playing);
+        // Once only: a later load while closed moves nothing.
+        f.practice.frame = 55;
+        f.practice.playing = true;
+        emit f.viewer->movieLoaded(true);
+        QCOMPARE(f.viewer->frame, expected);
+    }
+
     void maximisedPictureStretches() {
         ViewerFixture f;
         QSize normalClient, normalPicture, maxClient, maxPicture;

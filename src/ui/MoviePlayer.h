@@ -53,7 +53,7 @@ public:
     virtual int CurrentFrame() const;
     virtual bool IsPlaying() const;
     // True once the current movie has loaded and answers commands.
-    bool IsReady() const;
+    virtual bool IsReady() const;
 
     // Which file a movie is: loading the same one again changes nothing.
     struct FileStamp {

@@ -166,6 +166,10 @@ void TForm13::ShowMovie(int caller) {
     if (const Opener* opener = CurrentOpener(); opener && opener->player->IsPlaying()) {
         PlaySWF->GotoFrame(opener->player->CurrentFrame());
         PlaySWF->Play();
+        // A player that was off screen loads its movie only now; the opener
+        // plays on meanwhile, so the two would stay apart by the load time.
+        if (!PlaySWF->IsReady())
+            connect(PlaySWF, &MoviePlayer::movieLoaded, this, &TForm13::CatchUpWithOpener, Qt::SingleShotConnection);
     }
     setWindowTitle(QStringLiteral("视频查看"));
     图片->hide();
@@ -174,6 +178,12 @@ void TForm13::ShowMovie(int caller) {
     if (!isMaximized())
         CentreOnScreen();
     OpenModal();
+}
+
+void TForm13::CatchUpWithOpener(bool loaded) {
+    const Opener* opener = CurrentOpener();
+    if (loaded && isVisible() && opener && opener->player->IsPlaying())
+        PlaySWF->GotoFrame(opener->player->CurrentFrame());
 }
 
 void TForm13::sBitBtn1Click() {

@@ -69,6 +69,7 @@ private:
     QPushButton* AddPlayButton(const char* name, const QString& caption, const QString& icon, int left);
     void SetupPlayer(MoviePlayer* player);
     const Opener* CurrentOpener() const;
+    void CatchUpWithOpener(bool loaded);
     void CentreOnScreen();
     void OpenModal();
 

@@ -18,9 +18,11 @@ public:
     void GotoFrame(int frame) override;
     int CurrentFrame() const override { return frame; }
     bool IsPlaying() const override { return playing; }
+    bool IsReady() const override { return ready; }
 
     QStringList log;
     QString loaded;  // the movie it holds
     int frame = 0;
     bool playing = false;
+    bool ready = true;  // a real player off screen is not, until it has been shown and has loaded
 };
