@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev            # Qt Widgets, Qt Test; the JPEG reader plugin comes with it
   qt6-webengine-dev       # documents and the movie player, shown in a web view
+  qt6-charts-dev          # the chart of exam scores in the study record
   libsqlcipher-dev        # the encrypted SQLite the bank is stored in
   zlib1g-dev              # movie headers, inflated a few kilobytes at a time
   sqlcipher               # the stock shell, used by the interoperability tests
