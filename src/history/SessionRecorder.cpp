@@ -103,9 +103,9 @@ QString SessionRecorder::RecordExam(StudyHistory& history, Tdm& module, const Qu
     double full = 0;
     for (int i = 0; i < list.Count(); ++i) {
         const AAskInfo& record = list.At(i);
-        single += record.AskType == QLatin1String("单选");
-        multiple += record.AskType == QLatin1String("多选");
-        judge += record.AskType == QLatin1String("判断");
+        single += record.AskType == u"单选";
+        multiple += record.AskType == u"多选";
+        judge += record.AskType == u"判断";
         full += record.AskValue;
     }
     m_session.singleCount = single;
