@@ -72,7 +72,8 @@ public:
             lower->append({QPointF(left, band.from), QPointF(right, band.from)});
             upper->append({QPointF(left, band.to), QPointF(right, band.to)});
             auto* area = new QAreaSeries(upper, lower);
-            area->setName(QStringLiteral("%1（%2–%3分）").arg(band.title, Score(band.from), Score(band.to)));
+            // The range reads off the axis; the legend keeps to the grade, or it would be cut short.
+            area->setName(band.title);
             const QColor colour = BandColour(band, band.fail ? 0 : passing++);
             area->setColor(colour);
             area->setBorderColor(colour);

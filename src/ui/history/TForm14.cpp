@@ -228,6 +228,9 @@ QWidget* TForm14::BuildChapters(QWidget* parent) {
                    {QStringLiteral("章节"), QStringLiteral("正确率"), QStringLiteral("做过题数"),
                     QStringLiteral("现错题数"), QStringLiteral("练习")},
                    box);
+    // The chapter's name takes the room; the button only what it needs.
+    章节表->horizontalHeader()->setStretchLastSection(false);
+    章节表->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     章节表->setAccessibleDescription(QStringLiteral("正确率最低的章节在前，每章可直接开始练习"));
     column->addWidget(章节表, 1);
     return box;
@@ -364,7 +367,11 @@ void TForm14::练习本章Click(const QString& chapter) {
 }
 
 QString TForm14::ChooseExportFile() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The documents folder where there is one, else home: never the program's
+    // own folder, where the dialog would otherwise start.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::homePath();
     const QString name =
         QStringLiteral("学习记录-%1.csv").arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     QFileDialog dialog(this, QStringLiteral("导出CSV"), QDir(folder).filePath(name),
