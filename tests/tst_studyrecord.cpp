@@ -57,10 +57,6 @@ class TestStudyRecord : public QObject {
     std::unique_ptr<ProgramWindows> m_program;
 
     TForm14& Record() { return *m_program->windows->Form14; }
-    QString WrongNow(const QString& chapter) {
-        return m_bank->Scalar("select count(*) from BankTestlib where ErrorNum > 0 and Sections='" + chapter + "'")
-            .toString();
-    }
 
     // In the practice window now opening: answer each question with
     // `buttons` (1 = A, 0 = leave it), moving on, then end with 确定.
@@ -148,6 +144,12 @@ private slots:
             row.Sections = sections[i];
             row.Subjects = i < 2 ? "01" : "02";
             row.TitleValue = "50";
+            // The exam draws two single-choice questions: 法律法规's, always the same two.
+            if (i >= 2) {
+                row.QuestionTypes = "判断";
+                row.TitleItems = "正确|错误";
+                row.TitleAnswer = "对";
+            }
             m_bank->AddQuestion(row);
         }
         m_bank->Insert("TitleTypeValue", {{"SoftTitle", "消防考试"}, {"RadioNum", "2"}, {"MultiSelectNum", "0"},
@@ -180,7 +182,7 @@ private slots:
     void practicesAndExamsShowInTheRecord() {
         BankPractice({1, 1});                // 法律法规: both right
         CategoryPractice("火灾预防", {2, 2});  // 火灾预防: both wrong
-        Exam({1, 1});                         // 100 points
+        Exam({1, 1});                         // 法律法规 again: 100 points
         Exam({1, 0});                         // 50 points
         QVERIFY(m_program->messages->shown.isEmpty());
 
@@ -202,9 +204,7 @@ private slots:
             QVERIFY(!record.Chart()->Widget()->accessibleName().isEmpty());
 
             QCOMPARE(Column(record.章节表, 0), (QStringList{"火灾预防", "法律法规"}));
-            // The exams' papers are drawn at random: what the bank holds now.
-            QCOMPARE(record.章节表->item(0, 3)->text(), WrongNow("火灾预防"));
-            QVERIFY(WrongNow("火灾预防") != "0");
+            QCOMPARE(record.章节表->item(0, 3)->text(), QString("2"));  // both marked wrong now
             QVERIFY(m_program->messages->shown.isEmpty());
             QCOMPARE(Column(record.最近记录, 1), (QStringList{"模拟考试", "模拟考试", "分类练习", "试题练习"}));
             QCOMPARE(Column(record.最近记录, 2).mid(2), (QStringList{"火灾预防", "安全法规"}));
@@ -235,11 +235,8 @@ private slots:
             QCOMPARE(ids, (QStringList{"Q3", "Q4"}));
             // The window shows what was just practised.
             QCOMPARE(record.最近记录->rowCount(), 5);
-            QCOMPARE(m_bank->Scalar("select ErrorNum from BankTestlib where TitleID='Q3'").toInt(), 0);
-            QCOMPARE(record.章节表->item(record.章节表->rowCount() - 1, 0)->text() == "火灾预防"
-                         ? record.章节表->item(record.章节表->rowCount() - 1, 3)->text()
-                         : record.章节表->item(0, 3)->text(),
-                     WrongNow("火灾预防"));
+            QCOMPARE(Column(record.章节表, 0), (QStringList{"火灾预防", "法律法规"}));  // 1 of 3 right
+            QCOMPARE(record.章节表->item(0, 3)->text(), QString("1"));
         });
         QCOMPARE(m_program->messages->shown.size(), 1);
     }
