@@ -4,6 +4,8 @@
 #include "BankIndexes.h"
 #include "common/PubClass.h"
 #include "exam/ExamScoring.h"
+#include "store/BankIdentity.h"
+#include "store/HistoryDb.h"
 #include "lists/ExamPaper.h"
 #include "lists/PracticeLoaders.h"
 #include "lists/QuestionList.h"
@@ -450,6 +452,16 @@ void BenchDataRows(const Bank& bank, const Bank& indexedTwin) {
         PrintRow(QStringLiteral("SaveProgress"), size, ours, plain);
     }
 
+    // The study record tells banks apart by a hash over the keys, worked out
+    // once a run when the first practice ends: the plain side steps the same
+    // keys in the same order and copies them.
+    {
+        const auto [ours, plain] = TimePair(
+            kRuns, [&](int) { BankIdentity(module.DB); },
+            [&](int) { PlainQuery(base, QStringLiteral("select TitleID from BankTestlib order by TitleID"), {}); });
+        PrintRow(QStringLiteral("bank identity (once a run)"), size, ours, plain);
+    }
+
     // A mock exam of 100 / 50 / 50 drawn from the whole bank, and its hand-in.
     const TQuesNumInfo composition = ReadExamComposition(module);
     auto ordersOfRun = [](int run) {
@@ -559,6 +571,98 @@ void BenchStartup() {
     PrintRow(QStringLiteral("start-up to main window painted (process)"), QStringLiteral("sample bank"), ours, plain);
     if (failed)
         std::printf("  (a start-up run failed or did not end)\n");
+}
+
+// ---------------------------------------------------------------- the study record
+
+// One practice's end written into the study record: a session of 5,000
+// judged questions, against the plain C API inserting the same rows into a
+// file of the same schema and settings (WAL, synchronous NORMAL) in one
+// transaction. Each side appends to a record of its own that grows run by run,
+// as a user's does.
+void BenchHistoryWrite(const QString& dir) {
+    constexpr int kQuestions = 5000;
+    const QString oursPath = QDir(dir).filePath(QStringLiteral("history-ours.sqlite"));
+    const QString plainPath = QDir(dir).filePath(QStringLiteral("history-plain.sqlite"));
+    HistoryDb ours;
+    ours.Open(oursPath, HistoryDb::Mode::Create);
+
+    sqlite3* plain = nullptr;
+    sqlite3_open_v2(QFile::encodeName(plainPath).constData(), &plain, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
+    sqlite3_exec(plain, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    {
+        SqlStatement schema = ours.Database().Prepare(
+            QStringLiteral("select sql from sqlite_master where sql is not null order by rowid"));
+        while (schema.Step())
+            sqlite3_exec(plain, schema.Text(0).toUtf8().constData(), nullptr, nullptr, nullptr);
+    }
+
+    std::vector<HistoryAnswer> answers;
+    for (int i = 0; i < kQuestions; ++i)
+        answers.push_back({0, QStringLiteral("T%1").arg(i, 6, 10, QLatin1Char('0')),
+                           QStringLiteral("第%1章 消防安全基础知识").arg(i % 12 + 1),
+                           i % 3 == 0 ? QStringLiteral("多选") : QStringLiteral("单选"),
+                           i % 3 == 0 ? QStringLiteral("ABD") : QStringLiteral("B"), i % 4 != 0, 1765000000 + i});
+    const QString bank = QString(64, QLatin1Char('a'));
+
+    auto writeOurs = [&](int run) {
+        HistorySession session;
+        session.bank = bank;
+        session.kind = QStringLiteral("bank");
+        session.name = QStringLiteral("练习%1").arg(run);
+        session.startedAt = 1765000000;
+        session.endedAt = 1765000600;
+        session.questions = session.answered = kQuestions;
+        session.right = kQuestions * 3 / 4;
+        ours.Write(session, answers);
+    };
+    auto writePlain = [&](int run) {
+        sqlite3_exec(plain, "begin immediate", nullptr, nullptr, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(plain,
+                           "insert into sessions(bank, kind, name, started_at, ended_at, questions, answered, "
+                           "right_count, grade) values(?,?,?,?,?,?,?,?,'')",
+                           -1, &stmt, nullptr);
+        const QByteArray bankUtf8 = bank.toUtf8();
+        const QByteArray name = QStringLiteral("练习%1").arg(run).toUtf8();
+        sqlite3_bind_text(stmt, 1, bankUtf8.constData(), int(bankUtf8.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(stmt, 2, "bank", -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 3, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(stmt, 4, 1765000000);
+        sqlite3_bind_int64(stmt, 5, 1765000600);
+        sqlite3_bind_int(stmt, 6, kQuestions);
+        sqlite3_bind_int(stmt, 7, kQuestions);
+        sqlite3_bind_int(stmt, 8, kQuestions * 3 / 4);
+        sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        const sqlite3_int64 session = sqlite3_last_insert_rowid(plain);
+        sqlite3_prepare_v2(plain,
+                           "insert into answers(session_id, title_id, chapter, type, answer, is_right, judged_at) "
+                           "values(?,?,?,?,?,?,?)",
+                           -1, &stmt, nullptr);
+        for (const HistoryAnswer& row : answers) {
+            const QByteArray key = row.titleId.toUtf8(), chapter = row.chapter.toUtf8(), type = row.type.toUtf8(),
+                             answer = row.answer.toUtf8();
+            sqlite3_bind_int64(stmt, 1, session);
+            sqlite3_bind_text(stmt, 2, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 3, chapter.constData(), int(chapter.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 4, type.constData(), int(type.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 5, answer.constData(), int(answer.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(stmt, 6, row.right ? 1 : 0);
+            sqlite3_bind_int64(stmt, 7, row.judgedAt);
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_exec(plain, "commit", nullptr, nullptr, nullptr);
+    };
+    writeOurs(-1);  // both files past their first pages before timing
+    writePlain(-1);
+    const auto [oursMs, plainMs] = TimePair(kRuns * 4, writeOurs, writePlain);
+    PrintRow(QStringLiteral("study record: one session's write"), Count(kQuestions) + QStringLiteral(" judged"), oursMs,
+             plainMs);
+    sqlite3_close(plain);
 }
 
 // ---------------------------------------------------------------- filtered loads with and without the filter indexes
@@ -866,11 +970,11 @@ int main(int argc, char* argv[]) {
     // Sizes may be given on the command line (bench 1000 10000); the largest
     // is generated a second time without indexes. --only=PARTS runs some of
     // the parts: startup, loads (filtered loads with and without the filter
-    // indexes), data, view, memory, qbank (a build of a large source;
-    // --qbank-rows=N, a million by default).
+    // indexes), data, view, memory, history (the study record's write), qbank
+    // (a build of a large source; --qbank-rows=N, a million by default).
     std::vector<int> sizes;
     QStringList parts{QStringLiteral("startup"), QStringLiteral("loads"), QStringLiteral("data"), QStringLiteral("view"),
-                      QStringLiteral("memory"), QStringLiteral("qbank")};
+                      QStringLiteral("memory"), QStringLiteral("history"), QStringLiteral("qbank")};
     int qbankRows = 1000000;
     for (const QString& argument : app.arguments().mid(1)) {
         if (argument.startsWith(QStringLiteral("--only=")))
@@ -893,6 +997,10 @@ int main(int argc, char* argv[]) {
     std::printf("%s", qPrintable(header));
     if (parts.contains(QStringLiteral("startup"))) {
         BenchStartup();
+        std::printf("\n");
+    }
+    if (parts.contains(QStringLiteral("history"))) {
+        BenchHistoryWrite(dir.path());
         std::printf("\n");
     }
 

@@ -2,7 +2,8 @@
 # `cpack -G DEB` (run in the build folder), which makes qexam_<version>_amd64.deb:
 #
 #   /usr/lib/qexam/        the program beside its bank (it reads the bank from
-#                          its own folder), the web module, the player's files
+#                          its own folder), the web and chart modules, the
+#                          player's files
 #   /usr/bin/qexam         a link to the program; /usr/bin/qbank
 #   /usr/share/            menu entry, icons, AppStream metadata, manual pages,
 #                          copyright and changelog
@@ -27,7 +28,7 @@ set(app_id org.qexam.qexam)
 set(program_dir lib/qexam)
 
 install(TARGETS qexam RUNTIME DESTINATION ${program_dir})
-install(TARGETS qexam_web LIBRARY DESTINATION ${program_dir})
+install(TARGETS qexam_web qexam_charts LIBRARY DESTINATION ${program_dir})
 install(FILES ${QEXAM_PACKAGED_BANK} DESTINATION ${program_dir} RENAME QuestionDB.dll)
 # The licences of the player are quoted in the copyright file.
 install(DIRECTORY ${QEXAM_BIN_DIR}/ruffle DESTINATION ${program_dir} PATTERN "LICENSE_*" EXCLUDE)
@@ -89,11 +90,12 @@ The package also holds qbank, which makes, unpacks and checks banks.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Libraries (Qt, the web engine for the module, SQLCipher) are found by
+# Libraries (Qt, the web engine and Qt Charts for the modules, SQLCipher) are found by
 # dpkg-shlibdeps; the platform and JPEG plugins come with Qt's GUI library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The texts are Chinese: without a CJK font they show as boxes.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
+# Qt's own dialogs speak Chinese with its translations, English without.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -2,10 +2,10 @@
 # Lists every include that points up a layer (or across to a sibling) and
 # fails when there is one. The layers, lowest first:
 #
-#   store                                           qexam_store
-#   common < lists | media < practice | exam        qexam_logic
-#   ui < ui/practice | ui/exam < ui/main            qexam_ui
-#   web, app                                        the web module, the program
+#   store                                              qexam_store
+#   common < lists | media < practice | exam < history qexam_logic
+#   ui < ui/practice | ui/exam | ui/history < ui/main  qexam_ui
+#   web, charts, app                                   the modules, the program
 #
 # A folder may include its own files and any folder of a lower layer; the
 # sides of a "|" never include each other. The bank tool (tools/qbank)
@@ -19,11 +19,12 @@ declare -A rank=(
   [common]=1
   [lists]=2 [media]=2
   [practice]=3 [exam]=3
-  [ui]=4
-  [ui/practice]=5 [ui/exam]=5
-  [ui/main]=6
-  [web]=7
-  [app]=8
+  [history]=4
+  [ui]=5
+  [ui/practice]=6 [ui/exam]=6 [ui/history]=6
+  [ui/main]=7
+  [web]=8 [charts]=8
+  [app]=9
 )
 
 # The folder of a path under src/: the longest one the table knows.

@@ -7,10 +7,12 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev            # Qt Widgets, Qt Test; the JPEG reader plugin comes with it
   qt6-webengine-dev       # documents and the movie player, shown in a web view
+  qt6-charts-dev          # the chart of exam scores in the study record
   libsqlcipher-dev        # the encrypted SQLite the bank is stored in
   zlib1g-dev              # movie headers, inflated a few kilobytes at a time
   sqlcipher               # the stock shell, used by the interoperability tests
   fonts-noto-cjk          # Chinese texts where the system has no 幼圆
+  qt6-translations-l10n   # Qt's own dialogs (the file dialog of the export) in Chinese
   xvfb xauth              # a virtual display for screenshots and the desktop test
   openbox                 # the desktop test: a window manager that frames and stacks the windows
   xdotool x11-utils       # the desktop test: mouse and keys, window geometry and stacking

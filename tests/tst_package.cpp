@@ -57,6 +57,7 @@ private slots:
         const QStringList files{
             "usr/lib/qexam/qexam",
             "usr/lib/qexam/libqexam_web.so",
+            "usr/lib/qexam/libqexam_charts.so",
             "usr/lib/qexam/QuestionDB.dll",
             "usr/lib/qexam/ruffle/ruffle.js",
             "usr/lib/qexam/ruffle/MoviePage.html",
@@ -79,10 +80,10 @@ private slots:
         QCOMPARE(QDir(m_root.filePath("usr/lib/qexam/ruffle")).entryList({"*.wasm"}).size(), 2);
         QCOMPARE(FileHash(m_root.filePath("usr/lib/qexam/QuestionDB.dll")), FileHash(QEXAM_PACKAGED_BANK));
 
-        // Dependencies come from the libraries the files link, the web module's included.
+        // Dependencies come from the libraries the files link, the modules' included.
         const Run control = Execute("dpkg-deb", {"--field", QEXAM_DEB_PATH, "Depends"});
         QCOMPARE(control.status, 0);
-        for (const char* library : {"libqt6widgets6", "libqt6webenginewidgets6", "libsqlcipher0"})
+        for (const char* library : {"libqt6widgets6", "libqt6webenginewidgets6", "libqt6charts6", "libsqlcipher0"})
             QVERIFY2(control.out.contains(library), qPrintable(control.out));
     }
 

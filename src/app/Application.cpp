@@ -19,7 +19,7 @@ int RunApplication(QApplication& app, const QString& bankDirectory, const QStrin
     module.BeginConnect();
     TForm1 mainWindow;
     dm = &module;
-    AppWindows windows(&mainWindow);
+    AppWindows windows(&mainWindow, DefaultHistoryPath());
     Windows = &windows;
 
     // For the start-up benchmark.

@@ -8,6 +8,9 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdio>
 
 namespace {
@@ -48,6 +51,12 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.qexam.qexam"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.qexam.qexam")));
     Skin::Apply(app);
+    // Qt's own windows and menus (the export's file dialog, a text field's
+    // context menu) speak Chinese like the rest; without the catalogue they stay English.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qt"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
     // Movies and documents of runs that were killed or crashed.
     MediaFolder::RemoveStale();
     return RunApplication(app, {}, ChooseBankFile(commandLine.bankFile));

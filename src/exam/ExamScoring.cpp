@@ -25,6 +25,7 @@ ExamScore ExamMarks::ScoreExam(Tdm& module, const QuestionList& list) {
     // Nothing of this hand-in was written when it failed; the score stands all the same.
     result.written = report.written;
     result.failure = report.failure;
+    result.questions = report.questions;
     return result;
 }
 
@@ -43,6 +44,19 @@ std::optional<ScoreBand> FindScoreBand(Tdm& module, double score) {
         }
     }
     return std::nullopt;
+}
+
+std::vector<ScoreBand> ReadScoreBands(Tdm& module) {
+    module.OpenTable(QStringLiteral("dfInfo"));
+    Dataset& table = module.Tab;
+    std::vector<ScoreBand> bands;
+    for (table.First(); !table.Eof(); table.Next())
+        bands.push_back({table.FieldByName(QStringLiteral("MinDF")).AsInteger(),
+                         table.FieldByName(QStringLiteral("MaxDF")).AsInteger(),
+                         table.FieldByName(QStringLiteral("Titles")).AsString(),
+                         table.FieldByName(QStringLiteral("Msg")).AsString(),
+                         table.FieldByName(QStringLiteral("LenMsg")).AsString()});
+    return bands;
 }
 
 bool IsFailGrade(const QString& titles) { return titles.contains(QStringLiteral("不及格")); }

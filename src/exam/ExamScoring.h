@@ -16,6 +16,9 @@ struct ExamScore {
     double score = 0;
     bool written = true;  // false when the marks were rolled back
     QString failure;      // why they were, then
+    // What the hand-in did with each question, in paper order: which
+    // judgements it wrote (the study record takes them from here).
+    std::vector<MarksWriter::Question> questions;
 
     // Everything not counted wrong or unanswered, as the result window shows it.
     int Right() const { return total - wrong - unanswered; }
@@ -50,6 +53,9 @@ struct ScoreBand {
 // The first band in table order that holds the score, if any. Throws DbError
 // when the table cannot be read.
 std::optional<ScoreBand> FindScoreBand(Tdm& module, double score);
+
+// Every band, in table order. Throws DbError when the table cannot be read.
+std::vector<ScoreBand> ReadScoreBands(Tdm& module);
 
 // A grade that says the exam was failed, told apart by its text.
 bool IsFailGrade(const QString& titles);

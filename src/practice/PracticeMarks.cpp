@@ -17,6 +17,7 @@ PracticeMarks::Summary PracticeMarks::Write(Tdm& module, const QuestionList& lis
     // Nothing of this end was written when it failed; the result is shown all the same.
     summary.written = report.written;
     summary.failure = report.failure;
+    summary.questions = report.questions;
     return summary;
 }
 

@@ -18,6 +18,9 @@ public:
         int unanswered = 0;
         bool written = true;
         QString failure;  // why the marks could not be written
+        // What the pass did with each question, in list order: which
+        // judgements this end wrote (the study record takes them from here).
+        std::vector<MarksWriter::Question> questions;
     };
 
     // Starts a new practice: nothing written yet.

@@ -74,6 +74,19 @@ void SqlStatement::Bind(int index, const QVariant& value) {
         Fail({});
 }
 
+void SqlStatement::BindText(int index, QStringView text) {
+    // A null QString has no data; SQLite would store NULL for it.
+    static const char16_t empty = 0;
+    const void* data = text.isNull() ? &empty : static_cast<const void*>(text.utf16());
+    if (sqlite3_bind_text16(m_stmt, index, data, int(text.size() * 2), SQLITE_TRANSIENT) != SQLITE_OK)
+        Fail({});
+}
+
+void SqlStatement::BindInteger(int index, qint64 value) {
+    if (sqlite3_bind_int64(m_stmt, index, value) != SQLITE_OK)
+        Fail({});
+}
+
 void SqlStatement::Bind(const SqlParams& params) {
     const int count = sqlite3_bind_parameter_count(m_stmt);
     int nextPositional = 0;

@@ -21,6 +21,10 @@ public:
 
     void Bind(const SqlParams& params);       // throws DbError
     void Bind(int index, const QVariant& value);
+    // Without a QVariant or a conversion to UTF-8 of our own, for writers of
+    // many rows: SQLite takes the UTF-16 text as it is.
+    void BindText(int index, QStringView text);
+    void BindInteger(int index, qint64 value);
     // Runs the statement one step: true while it yields a row.
     bool Step();                              // throws DbError
     void Reset();                             // rewinds and clears bindings

@@ -12,7 +12,7 @@ ProgramWindows::ProgramWindows(const BankFixture& bank) : module(bank.Open()) {
     dm = module.get();
     messages = std::make_unique<FakeMessages>();
     main = std::make_unique<TForm1>();
-    windows = std::make_unique<AppWindows>(main.get());
+    windows = std::make_unique<AppWindows>(main.get(), historyFolder.filePath(QStringLiteral("history.sqlite")));
     Windows = windows.get();
 }
 

@@ -2,6 +2,7 @@
 
 #include "FakeMessages.h"
 
+#include <QTemporaryDir>
 #include <memory>
 
 class AppWindows;
@@ -20,6 +21,8 @@ public:
     // Fails the running test when a question went unanswered or a window is left open.
     void CheckClean() const;
 
+    // The study record the windows write, in a folder of the test's own.
+    QTemporaryDir historyFolder;
     std::unique_ptr<Tdm> module;
     std::unique_ptr<FakeMessages> messages;
     std::unique_ptr<TForm1> main;

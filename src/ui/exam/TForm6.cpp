@@ -3,6 +3,7 @@
 #include "AnswerCard.h"
 #include "TForm7.h"
 #include "common/MessageBoxes.h"
+#include "history/StudyHistory.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
 #include "ui/Controls.h"
@@ -254,6 +255,7 @@ void TForm6::FormShow() {
     提示->hide();
     Engine.Start();
     m_marks.Reset();
+    m_record.Start(SessionKind::Exam, QStringLiteral("模拟考试"));
     // The full time shows at once rather than what the last exam left there.
     时间->setText(ExamEngine::RemainingText(std::max(Engine.FExamSeconds, 0)));
     ShowQuestion(0);
@@ -422,11 +424,31 @@ void TForm6::交卷Click() {
 ExamScore TForm6::ScoreExam() {
     const ExamScore score = m_marks.ScoreExam(*dm, Engine.List);
     时间->setText(QStringLiteral("得分:") + FormatScore(score.score));
-    const std::optional<ScoreBand> band = FindScoreBand(*dm, score.score);
+    std::optional<ScoreBand> band;
+    try {
+        band = FindScoreBand(*dm, score.score);
+    } catch (const DbError&) {
+        // The exam ends without a result; its marks are in the bank, so it goes on record.
+        RecordHistory(score, {});
+        throw;
+    }
     if (m_result)
         m_result->ShowScore(score, band ? &*band : nullptr);
     计时->stop();
+    RecordHistory(score, band ? band->Titles : QString());
     return score;
+}
+
+// After the bank's own write; whatever befalls the record, the hand-in goes
+// on as it would without it.
+void TForm6::RecordHistory(const ExamScore& score, const QString& grade) {
+    if (!m_history)
+        return;
+    const QString failure = m_record.RecordExam(*m_history, *dm, Engine.List, score, grade, Engine.FElapsed);
+    if (const std::optional<QString> notice = m_history->FailureNotice(failure)) {
+        QObject* over = m_result ? static_cast<QObject*>(m_result) : this;
+        QTimer::singleShot(0, over, [text = *notice] { Messages().Warning(text); });
+    }
 }
 
 void TForm6::MarkWrongCells() {

@@ -2,6 +2,7 @@
 
 #include "exam/ExamEngine.h"
 #include "exam/ExamScoring.h"
+#include "history/SessionRecorder.h"
 #include "ui/AnswerControls.h"
 
 #include <QDialog>
@@ -13,6 +14,7 @@ class QLabel;
 class QPushButton;
 class QTimer;
 class QuestionView;
+class StudyHistory;
 class TForm7;
 class TForm13;
 
@@ -33,6 +35,8 @@ public:
 
     void SetResultWindow(TForm7* resultWindow) { m_result = resultWindow; }
     void SetViewer(TForm13* viewer);
+    // Where each hand-in is recorded; none records nothing.
+    void SetHistory(StudyHistory* history) { m_history = history; }
 
     // The question area and the answer controls it owns.
     QuestionView* View = nullptr;
@@ -92,9 +96,12 @@ private:
     void BuildAnswerCard(int lastIndex);
     // Scores, writes the marks, fills the result; the marks' write failure, if any.
     ExamScore ScoreExam();
+    void RecordHistory(const ExamScore& score, const QString& grade);
 
     ExamMarks m_marks;
     AnswerControls m_controls;
     TForm7* m_result = nullptr;
     bool m_running = false;  // shown and not yet hidden: the key filter is installed
+    StudyHistory* m_history = nullptr;
+    SessionRecorder m_record;
 };

@@ -10,6 +10,7 @@
 #include "ui/TForm12.h"
 #include "ui/exam/TForm6.h"
 #include "ui/exam/TForm8.h"
+#include "ui/history/TForm14.h"
 #include "ui/practice/TForm3.h"
 #include "ui/practice/TForm4.h"
 #include "ui/practice/TForm9.h"
@@ -122,13 +123,15 @@ void TForm1::BuildMenu() {
     模拟考试 = AddMenuButton("模拟考试", QStringLiteral("exam.png"), 2);
     错题练习1 = AddMenuButton("错题练习1", QStringLiteral("review.png"), 3);
     错题练习1->setText(QStringLiteral("错题练习"));
-    相关法规 = AddMenuButton("相关法规", QStringLiteral("regulations.png"), 4);
-    软件说明 = AddMenuButton("软件说明", QStringLiteral("help.png"), 5);
-    退出软件 = AddMenuButton("退出软件", QStringLiteral("exit.png"), 6);
+    学习记录 = AddMenuButton("学习记录", QStringLiteral("record.png"), 4);
+    相关法规 = AddMenuButton("相关法规", QStringLiteral("regulations.png"), 5);
+    软件说明 = AddMenuButton("软件说明", QStringLiteral("help.png"), 6);
+    退出软件 = AddMenuButton("退出软件", QStringLiteral("exit.png"), 7);
     connect(试题练习, &QPushButton::clicked, this, [this] { 试题练习Click(); });
     connect(分类练习, &QPushButton::clicked, this, [this] { 分类练习Click(); });
     connect(模拟考试, &QPushButton::clicked, this, [this] { 模拟考试Click(); });
     connect(错题练习1, &QPushButton::clicked, this, [this] { 错题练习1Click(); });
+    connect(学习记录, &QPushButton::clicked, this, [this] { 学习记录Click(); });
     connect(相关法规, &QPushButton::clicked, this, [this] { 相关法规Click(); });
     connect(软件说明, &QPushButton::clicked, this, [this] { 软件说明Click(); });
     connect(退出软件, &QPushButton::clicked, this, [this] { 退出软件Click(); });
@@ -264,6 +267,15 @@ void TForm1::错题练习1Click() {
     if (!m_windows.review)
         return;
     m_windows.review->exec();
+    TakeBackKeys();
+}
+
+// The record is read afresh for every showing; a record that cannot be read
+// has been reported and the window stays shut.
+void TForm1::学习记录Click() {
+    if (!m_windows.record || !m_windows.record->Reload())
+        return;
+    m_windows.record->exec();
     TakeBackKeys();
 }
 

@@ -18,6 +18,7 @@ class TForm8;
 class TForm9;
 class TForm11;
 class TForm12;
+class TForm14;
 
 // Opens the bank for the program; on failure shows the data layer's message
 // in a warning box and returns false.
@@ -39,6 +40,7 @@ public:
         TForm8* examNotice = nullptr;   // 模拟考试, before the exam
         TForm6* exam = nullptr;
         TForm9* review = nullptr;       // 错题练习
+        TForm14* record = nullptr;      // 学习记录
         TForm11* regulations = nullptr; // 相关法规
         TForm12* description = nullptr; // 软件说明
     };
@@ -60,6 +62,7 @@ public:
     QPushButton* 分类练习 = nullptr;
     QPushButton* 模拟考试 = nullptr;
     QPushButton* 错题练习1 = nullptr;
+    QPushButton* 学习记录 = nullptr;
     QPushButton* 相关法规 = nullptr;
     QPushButton* 软件说明 = nullptr;
     QPushButton* 退出软件 = nullptr;
@@ -83,6 +86,7 @@ private:
     void 分类练习Click();
     void 模拟考试Click();
     void 错题练习1Click();
+    void 学习记录Click();
     void 相关法规Click();
     void 软件说明Click();
     void 退出软件Click();

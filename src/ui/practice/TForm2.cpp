@@ -2,6 +2,7 @@
 
 #include "TForm10.h"
 #include "common/MessageBoxes.h"
+#include "history/StudyHistory.h"
 #include "practice/Progress.h"
 #include "store/DbError.h"
 #include "store/Tdm.h"
@@ -56,12 +57,14 @@ bool TForm2::StartPractice(const PracticeRequest& request) {
         return false;  // the starter names the failure
     }
     setWindowTitle(request.caption);
+    m_kind = request.kind;
+    m_recordName = request.recordName.isEmpty() ? request.progressName : request.recordName;
     exec();
     return true;
 }
 
 bool TForm2::PreparePractice(const PracticeRequest& request) {
-    if (request.review) {
+    if (request.kind == SessionKind::Review) {
         if (!request.load(Engine.List))
             return false;
         Engine.StartReview();
@@ -220,6 +223,7 @@ void TForm2::FormShow() {
     FCanClose = false;
     m_practising = true;
     m_marks.Reset();
+    m_record.Start(m_kind, m_recordName);
     const int total = Engine.List.FLastIndex + 1;
     总题数->setText(QString::number(total));
     已答题数->setText(QStringLiteral("0"));
@@ -408,7 +412,18 @@ void TForm2::结束Click() {
 PracticeMarks::Summary TForm2::FinishPractice() {
     const PracticeMarks::Summary summary = m_marks.Write(*dm, Engine.List);
     m_result->ShowSummary(summary);
+    RecordHistory(summary);
     return summary;
+}
+
+// After the bank's own write; whatever befalls the record, the practice ends
+// as it would without it.
+void TForm2::RecordHistory(const PracticeMarks::Summary& summary) {
+    if (!m_history)
+        return;
+    const QString failure = m_record.RecordPractice(*m_history, *dm, Engine.List, summary);
+    if (const std::optional<QString> notice = m_history->FailureNotice(failure))
+        QTimer::singleShot(0, m_result, [text = *notice] { Messages().Warning(text); });
 }
 
 void TForm2::ConfirmEnd(bool saveProgress) {

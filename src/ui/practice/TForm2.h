@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/SessionRecorder.h"
 #include "practice/PracticeEngine.h"
 #include "practice/PracticeMarks.h"
 #include "ui/AnswerControls.h"
@@ -12,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QuestionView;
+class StudyHistory;
 class TForm10;
 class TForm13;
 
@@ -31,8 +33,11 @@ public:
         // A review saves no position and starts at the first question; any
         // other practice saves its position under progressName and offers
         // to resume where the last one under that name stopped.
-        bool review = false;
+        SessionKind kind = SessionKind::Bank;
         QString progressName = {};
+        // The name the study record keeps the practice under; the progress
+        // name when empty.
+        QString recordName = {};
         std::function<bool(QuestionList& list)> load = {};
     };
     // The one way a practice starts: loads it and runs this window modally.
@@ -46,6 +51,8 @@ public:
 
     void SetResultWindow(TForm10* resultWindow) { m_result = resultWindow; }
     void SetViewer(TForm13* viewer);
+    // Where each end of a practice is recorded; none records nothing.
+    void SetHistory(StudyHistory* history) { m_history = history; }
 
     // The question area and the answer controls it owns.
     QuestionView* View = nullptr;
@@ -102,9 +109,14 @@ private:
     // The marks pass and the result texts.
     PracticeMarks::Summary FinishPractice();
     void ConfirmEnd(bool saveProgress);
+    void RecordHistory(const PracticeMarks::Summary& summary);
 
     PracticeMarks m_marks;
     AnswerControls m_controls;
     TForm10* m_result = nullptr;
     bool m_practising = false;
+    StudyHistory* m_history = nullptr;
+    SessionRecorder m_record;
+    SessionKind m_kind = SessionKind::Bank;
+    QString m_recordName;
 };

@@ -113,7 +113,7 @@ void TForm3::BankButtonClick(const QString& name) {
     if (!m_practice || !dm)
         return;
     const bool practised = m_practice->StartPractice(
-        {.caption = name, .progressName = name, .load = [&name](QuestionList& list) {
+        {.caption = name, .kind = SessionKind::Bank, .progressName = name, .load = [&name](QuestionList& list) {
              return LoadPracticeBank(*dm, list, QStringLiteral("练习"), name);
          }});
     if (!practised) {

@@ -151,18 +151,22 @@ CategoryType TForm4::SelectedType() const {
 }
 
 void TForm4::StartCategoryPractice() {
+    if (StartCategory(SelectedCategory(), SelectedType()))
+        close();
+}
+
+bool TForm4::StartCategory(const QString& category, CategoryType type) {
     if (!m_practice || !dm)
-        return;
-    const QString category = SelectedCategory();
-    const PracticeQuery query = BuildCategorySql(category, SelectedType());
-    const bool practised = m_practice->StartPractice(
-        {.caption = QStringLiteral("分类练习"), .progressName = category + query.label, .load = [&query](QuestionList& list) {
-             return LoadCategoryQuestions(*dm, list, query);
-         }});
-    if (!practised) {
+        return false;
+    const PracticeQuery query = BuildCategorySql(category, type);
+    const bool practised = m_practice->StartPractice({.caption = QStringLiteral("分类练习"),
+                                                      .kind = SessionKind::Category,
+                                                      .progressName = category + query.label,
+                                                      .load = [&query](QuestionList& list) {
+                                                          return LoadCategoryQuestions(*dm, list, query);
+                                                      }});
+    if (!practised)
         // The one message the user gets for any failed start.
         Messages().Warning(QStringLiteral("加载分类题库失败,原因：没有题库！"));
-        return;
-    }
-    close();
+    return practised;
 }

@@ -43,6 +43,9 @@ public:
     QString SelectedCategory() const;
     CategoryType SelectedType() const;
     void StartCategoryPractice();
+    // The start behind "开始练习", for any category and type: loads the
+    // practice and runs it, or names the failure. True when it ran.
+    bool StartCategory(const QString& category, CategoryType type);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -111,7 +111,8 @@ void TForm9::StartReview() {
     const auto type = ReviewType(题型->currentIndex());
     const auto count = ReviewCount(答错次数->currentIndex());
     const bool practised = m_practice->StartPractice(
-        {.caption = QStringLiteral("错题复习"), .review = true, .load = [&](QuestionList& list) {
+        {.caption = QStringLiteral("错题复习"), .kind = SessionKind::Review, .recordName = chapter,
+         .load = [&](QuestionList& list) {
              return LoadReviewQuestions(*dm, list, chapter, type, count);
          }});
     if (!practised)
