@@ -278,6 +278,41 @@ private slots:
                  QString("S2Y,M1N"));
     }
 
+    // 学习记录 after a practice, opened with a real click: on screen whole,
+    // its figures read, 练习本章 opens that chapter's practice above it, and
+    // 关闭 gives the keys back to the main window.
+    void studyRecord() {
+        StartPractice();
+        QVERIFY(WaitUntilActive("TForm2"));
+        ClickAndWait("答题1", "答题结果", "您答对了！");
+        ClickAndWait("下一题", "题号", "2");
+        ClickAndWait("答题2", "答题结果", "您答错了！");
+        QVERIFY(m_desktop.Click("TForm2", "结束"));
+        QVERIFY(WaitUntilActive("TForm10"));
+        QVERIFY(m_desktop.Click("TForm10", "确定"));
+        QVERIFY(m_desktop.WaitForWindow("TForm2", false));
+        QVERIFY(DesktopSession::WaitFor([this] { return Active("TForm1"); }));
+
+        QVERIFY(m_desktop.Click("TForm1", "学习记录"));
+        QVERIFY(WaitUntilActive("TForm14"));
+        CheckOnScreen("TForm14", {"导出CSV", "关闭", "练习本章0"});
+        QCOMPARE(m_desktop.Get("TForm14", "练习题数").text, QString("2"));
+        QCOMPARE(m_desktop.Get("TForm14", "正确率").text, QString("50.0%"));
+        QCOMPARE(m_desktop.Get("TForm14", "考试次数").text, QString("0"));
+
+        QVERIFY(m_desktop.Click("TForm14", "练习本章0"));
+        QVERIFY(WaitUntilActive("TForm2"));
+        QCOMPARE(StackedNames().mid(0, 2), (QStringList{"TForm2", "TForm14"}));
+        QCOMPARE(m_desktop.Find("TForm2")->title, QString("分类练习"));
+        DesktopSession::Key("KP_5");
+        QVERIFY(WaitUntilActive("TForm10"));
+        QVERIFY(m_desktop.Click("TForm10", "确定"));
+        QVERIFY(WaitUntilActive("TForm14"));
+        QVERIFY(m_desktop.Click("TForm14", "关闭"));
+        QVERIFY(m_desktop.WaitForWindow("TForm14", false));
+        QVERIFY(DesktopSession::WaitFor([this] { return Active("TForm1"); }));
+    }
+
     // An exam fills the screen above the main window; its result opens above
     // it and leaves it on top; 退出软件 then ends the program at once and
     // writes nothing for the exam that was not handed in again.

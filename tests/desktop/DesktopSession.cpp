@@ -95,6 +95,8 @@ bool DesktopSession::Start(const QString& program, const QString& folder, const 
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("QT_PLUGIN_PATH"), probeDirectory);
     environment.insert(QStringLiteral("QT_QPA_GENERIC_PLUGINS"), QStringLiteral("qexamprobe:") + m_socketPath);
+    // The study record and any copy of the bank in a user folder of this session's own.
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), QDir(folder).filePath(QStringLiteral("user-data")));
     m_program.setProcessEnvironment(environment);
     m_program.setProcessChannelMode(QProcess::MergedChannels);
     m_program.setStandardOutputFile(m_logPath);

@@ -362,7 +362,11 @@ void TForm14::练习本章Click(const QString& chapter) {
     if (!PracticeChapter)
         return;
     PracticeChapter(chapter);
-    // What was just practised shows at once.
+    // The practice and its result close together and the window manager may
+    // leave no window with the keys: this one takes them back, as the window
+    // the user returns to. What was just practised shows at once.
+    if (isVisible())
+        activateWindow();
     Reload();
 }
 
