@@ -20,6 +20,8 @@
 
 #include <QChartView>
 #include <QFileDialog>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -239,6 +241,23 @@ private slots:
             QCOMPARE(record.章节表->item(0, 3)->text(), QString("1"));
         });
         QCOMPARE(m_program->messages->shown.size(), 1);
+    }
+
+    // A grade from the bank that looks like markup is shown as written.
+    void bankTextsStayText() {
+        m_bank->Exec("update dfInfo set Titles='<b>及格</b>' where MinDF=60");
+        Exam({1, 1});
+        WithRecord([](TForm14& record) {
+            QVERIFY(record.Chart());
+            auto* view = qobject_cast<QChartView*>(record.Chart()->Widget());
+            QVERIFY(view);
+            QStringList shown;
+            for (QGraphicsItem* item : view->scene()->items())
+                if (auto* text = dynamic_cast<QGraphicsTextItem*>(item))
+                    shown << text->toPlainText();
+            QVERIFY2(shown.contains("<b>及格</b>"), qPrintable(shown.join('|')));
+            QCOMPARE(record.成绩表->item(0, 3)->text(), QString("<b>及格</b>"));
+        });
     }
 
     // The export writes the file the user picks, asks before replacing one,

@@ -73,7 +73,8 @@ public:
             upper->append({QPointF(left, band.to), QPointF(right, band.to)});
             auto* area = new QAreaSeries(upper, lower);
             // The range reads off the axis; the legend keeps to the grade, or it would be cut short.
-            area->setName(band.title);
+            // Legend labels are rich text and the grade is the bank's: shown as it is written.
+            area->setName(band.title.toHtmlEscaped());
             const QColor colour = BandColour(band, band.fail ? 0 : passing++);
             area->setColor(colour);
             area->setBorderColor(colour);
@@ -120,7 +121,10 @@ private:
             QToolTip::hideText();
             return;
         }
-        QToolTip::showText(QCursor::pos(), m_tips[size_t(index)], this);
+        // Plain text made rich on purpose: a grade from the bank that looks
+        // like markup is shown as written, never run as markup.
+        const QString tip = m_tips[size_t(index)].toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+        QToolTip::showText(QCursor::pos(), QLatin1String("<qt>") + tip + QLatin1String("</qt>"), this);
     }
 
     std::vector<QString> m_tips;
