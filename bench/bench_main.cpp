@@ -2,17 +2,18 @@
 // done with the plain SQLite C API (or bare Qt) in the same run, and prints
 // one table of medians and ratios. It never passes or fails on time.
 #include "BankIndexes.h"
+#include "ResidentMemory.h"
 #include "common/PubClass.h"
 #include "exam/ExamScoring.h"
-#include "store/BankIdentity.h"
-#include "store/HistoryDb.h"
 #include "lists/ExamPaper.h"
 #include "lists/PracticeLoaders.h"
 #include "lists/QuestionList.h"
 #include "practice/PracticeMarks.h"
 #include "practice/Progress.h"
+#include "store/BankIdentity.h"
 #include "store/BankKey.h"
 #include "store/BankSchema.h"
+#include "store/HistoryDb.h"
 #include "store/SqlDatabase.h"
 #include "store/Tdm.h"
 #include "ui/QuestionView.h"
@@ -906,15 +907,6 @@ void BenchQbankBuild(const QString& dir, int n, const Media& media) {
                 peakKb / 1024, source.largestMedia >> 20, limitKb / 1024, shellPeakKb / 1024);
     if (failed)
         std::printf("  (a run failed)\n");
-}
-
-qint64 ResidentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').front().toLongLong();
-    return 0;
 }
 
 // The resident cost of a list holding every question of a bank against the

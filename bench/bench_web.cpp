@@ -12,6 +12,7 @@
 //
 // QEXAM_BENCH_TRACE=1 prints each run's phases.
 #include "PaintWatch.h"
+#include "ResidentMemory.h"
 #include "TestMedia.h"
 #include "lists/PracticeLoaders.h"
 #include "ui/practice/TForm2.h"
@@ -156,15 +157,6 @@ int OurDocument(const QString& folder, bool preloaded) {
     window.show();
     BenchClock::Mark("window shown");
     return watch.Wait();
-}
-
-qint64 ResidentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                return line.mid(6).trimmed().split(' ').front().toLongLong();
-    return 0;
 }
 
 // Processes whose parent is this one: the web engine's, once it runs.

@@ -29,34 +29,39 @@ ExamScore ExamMarks::ScoreExam(Tdm& module, const QuestionList& list) {
     return result;
 }
 
+namespace {
+
+// The band on the row the table stands on.
+ScoreBand BandAt(const Dataset& bands) {
+    return {bands.FieldByName(QStringLiteral("MinDF")).AsInteger(),
+            bands.FieldByName(QStringLiteral("MaxDF")).AsInteger(),
+            bands.FieldByName(QStringLiteral("Titles")).AsString(),
+            bands.FieldByName(QStringLiteral("Msg")).AsString(),
+            bands.FieldByName(QStringLiteral("LenMsg")).AsString()};
+}
+
+}  // namespace
+
 std::optional<ScoreBand> FindScoreBand(Tdm& module, double score) {
     module.OpenTable(QStringLiteral("dfInfo"));
     Dataset& bands = module.Tab;
     for (bands.First(); !bands.Eof(); bands.Next()) {
-        ScoreBand band;
-        band.MinDF = bands.FieldByName(QStringLiteral("MinDF")).AsInteger();
-        band.MaxDF = bands.FieldByName(QStringLiteral("MaxDF")).AsInteger();
-        if (double(band.MinDF) <= score && score < double(band.MaxDF)) {
-            band.Titles = bands.FieldByName(QStringLiteral("Titles")).AsString();
-            band.Msg = bands.FieldByName(QStringLiteral("Msg")).AsString();
-            band.LenMsg = bands.FieldByName(QStringLiteral("LenMsg")).AsString();
-            return band;
-        }
+        // The texts are read only for the band that holds the score.
+        const qint64 minimum = bands.FieldByName(QStringLiteral("MinDF")).AsInteger();
+        const qint64 maximum = bands.FieldByName(QStringLiteral("MaxDF")).AsInteger();
+        if (double(minimum) <= score && score < double(maximum))
+            return BandAt(bands);
     }
     return std::nullopt;
 }
 
 std::vector<ScoreBand> ReadScoreBands(Tdm& module) {
     module.OpenTable(QStringLiteral("dfInfo"));
-    Dataset& table = module.Tab;
-    std::vector<ScoreBand> bands;
-    for (table.First(); !table.Eof(); table.Next())
-        bands.push_back({table.FieldByName(QStringLiteral("MinDF")).AsInteger(),
-                         table.FieldByName(QStringLiteral("MaxDF")).AsInteger(),
-                         table.FieldByName(QStringLiteral("Titles")).AsString(),
-                         table.FieldByName(QStringLiteral("Msg")).AsString(),
-                         table.FieldByName(QStringLiteral("LenMsg")).AsString()});
-    return bands;
+    Dataset& bands = module.Tab;
+    std::vector<ScoreBand> all;
+    for (bands.First(); !bands.Eof(); bands.Next())
+        all.push_back(BandAt(bands));
+    return all;
 }
 
 bool IsFailGrade(const QString& titles) { return titles.contains(QStringLiteral("不及格")); }

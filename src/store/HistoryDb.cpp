@@ -87,35 +87,6 @@ void BindSessionFields(SqlStatement& statement, const HistorySession& session) {
     BindOptional(statement, 15, session.judgeCount);
 }
 
-// Rolls back unless committed: every way out of a write but the commit.
-class Transaction {
-public:
-    explicit Transaction(SqlDatabase& db) : m_db(db) {
-        // The write lock at once: another instance of the program waits out
-        // the busy timeout instead of failing halfway.
-        m_db.Exec(QStringLiteral("begin immediate"));
-    }
-    ~Transaction() {
-        if (m_open) {
-            try {
-                m_db.Exec(QStringLiteral("rollback"));
-            } catch (const DbError&) {
-                // SQLite may have rolled back on its own already.
-            }
-        }
-    }
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    void Commit() {
-        m_db.Exec(QStringLiteral("commit"));
-        m_open = false;
-    }
-
-private:
-    SqlDatabase& m_db;
-    bool m_open = true;
-};
-
 }  // namespace
 
 void HistoryDb::Open(const QString& path, Mode mode) {
@@ -149,7 +120,7 @@ void HistoryDb::Migrate() {
     if (Version() > SchemaVersion)
         throw DbError(QStringLiteral("学习记录由较新版本的程序建立，本程序不能改动它"));
     for (int step = Version(); step < SchemaVersion; ++step) {
-        Transaction transaction(m_db);
+        SqlTransaction transaction(m_db);
         // Another instance of the program may have taken this step meanwhile.
         const int now = Version();
         if (now > step) {
@@ -164,7 +135,7 @@ void HistoryDb::Migrate() {
 }
 
 void HistoryDb::Write(HistorySession& session, const std::vector<HistoryAnswer>& answers) {
-    Transaction transaction(m_db);
+    SqlTransaction transaction(m_db);
     qint64 id = session.id;
     {
         if (id != 0) {

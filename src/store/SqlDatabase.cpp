@@ -108,3 +108,20 @@ bool SqlDatabase::HasIndexOn(const QString& table, const QString& column) const 
     }
     return false;
 }
+
+SqlTransaction::SqlTransaction(SqlDatabase& db) : m_db(db) { m_db.Exec(QStringLiteral("begin immediate")); }
+
+SqlTransaction::~SqlTransaction() {
+    if (!m_open)
+        return;
+    try {
+        m_db.Exec(QStringLiteral("rollback"));
+    } catch (const DbError&) {
+        // SQLite may have rolled back on its own already (a full disk, say).
+    }
+}
+
+void SqlTransaction::Commit() {
+    m_db.Exec(QStringLiteral("commit"));
+    m_open = false;
+}

@@ -44,3 +44,22 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
 };
+
+// One write transaction on a connection, rolled back unless committed: every
+// way out of a write but the commit leaves the file as it was. It takes the
+// write lock at once (BEGIN IMMEDIATE), so another program's write is waited
+// out for the busy timeout instead of failing halfway, after reads.
+class SqlTransaction {
+public:
+    explicit SqlTransaction(SqlDatabase& db);  // throws DbError
+    ~SqlTransaction();
+    SqlTransaction(const SqlTransaction&) = delete;
+    SqlTransaction& operator=(const SqlTransaction&) = delete;
+
+    // Throws DbError; the destructor then rolls back.
+    void Commit();
+
+private:
+    SqlDatabase& m_db;
+    bool m_open = true;
+};

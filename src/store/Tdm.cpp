@@ -237,10 +237,9 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
     KeyMap& keyMap = KeyMapFor(update.table, update.keyField);
     const qint64 versionBefore = DataVersion(DB);
     bool mapUsed = false;
-    // The write lock is taken at once, waiting out the busy timeout for
-    // another program's write to finish: a deferred transaction would read
+    // The write lock is taken at once: a deferred transaction would read
     // first and then fail outright when it cannot upgrade its lock.
-    DB.Exec(QStringLiteral("begin immediate"));
+    SqlTransaction transaction(DB);
     int current = 0;
     try {
         {
@@ -256,17 +255,12 @@ void Tdm::UpdateInTransaction(const KeyedUpdate& update, int* failedRow) {
             }
         }  // the statements end before the commit
         current = int(update.rows.size());
-        DB.Exec(QStringLiteral("commit"));
+        transaction.Commit();
     } catch (const DbError&) {
         m_keyMaps.clear();  // rows appended and then rolled back may be in a map
         if (failedRow)
             *failedRow = current;
-        try {
-            DB.Exec(QStringLiteral("rollback"));
-        } catch (const DbError&) {
-            // SQLite may already have rolled back on its own (a full disk, say).
-        }
-        throw;
+        throw;  // the transaction rolls back on the way out
     }
     KeepKeyMaps(update, keyMap, mapUsed, unaffected, versionBefore);
 }

@@ -208,19 +208,10 @@ void WriteUserData(const QString& path, const UserData& data) {
     SqlDatabase db;
     db.Open(path, BankKey());
     const std::vector<MarkChange> changes = FindMarkChanges(db, data);
-    db.Exec(QStringLiteral("begin"));
-    try {
-        WriteMarks(db, changes);
-        WritePositions(db, data);
-        db.Exec(QStringLiteral("commit"));
-    } catch (const DbError&) {
-        try {
-            db.Exec(QStringLiteral("rollback"));
-        } catch (const DbError&) {
-            // SQLite may have rolled back on its own already.
-        }
-        throw;
-    }
+    SqlTransaction transaction(db);
+    WriteMarks(db, changes);
+    WritePositions(db, data);
+    transaction.Commit();
 }
 
 QJsonObject ToJson(qint64 size, qint64 modified, const QByteArray& digest) {
